@@ -1,0 +1,35 @@
+import QtQuick
+import Tovak
+
+// The application element: the router's pages on the 1920 x 1080 design
+// canvas, scaled uniformly to the window and letterboxed in the page colour.
+Rectangle {
+    id: start
+
+    required property var router
+
+    color: ColorsApp.scaffoldBackground
+
+    Component.onCompleted: {
+        if (Window.window)
+            Window.window.title = "Товак"
+    }
+
+    Item {
+        id: canvas
+
+        objectName: "designCanvas"
+        width: 1920
+        height: 1080
+        scale: Math.min(start.width / width, start.height / height)
+        transformOrigin: Item.TopLeft
+        x: (start.width - width * scale) / 2
+        y: (start.height - height * scale) / 2
+        clip: true
+
+        RouterView {
+            anchors.fill: parent
+            router: start.router
+        }
+    }
+}

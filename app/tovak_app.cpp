@@ -1,0 +1,43 @@
+#include "tovak_app.h"
+
+#include "env/env.h"
+#include "log/log.h"
+#include "shared_objects.h"
+
+#include <QLocale>
+#include <QQuickView>
+
+namespace tovak {
+
+TovakApp::TovakApp(QObject* parent)
+    : QObject(parent), httpClient_(std::make_unique<HttpClient>(httpOptions(Env::instance().get("BASE_URL")))) {}
+
+TovakApp::~TovakApp() = default;
+
+HttpOptions TovakApp::httpOptions(const QString& baseUrl) {
+  HttpOptions options;
+  options.baseUrl = QUrl(baseUrl + QStringLiteral("/api/"));
+  options.contentType = QStringLiteral("application/json");
+  options.connectTimeout = std::chrono::milliseconds(0);
+  options.receiveTimeout = std::chrono::milliseconds(0);
+  return options;
+}
+
+void TovakApp::run(QQuickView& view) {
+  registerSharedObjects(scope_, *httpClient_);
+  router_ = std::make_unique<AppRouter>();
+  context_ = std::make_unique<AppContext>(scope_, *router_);
+  context_->install(*view.engine());
+
+  // Every visible text is fixed Russian; the one supported locale only
+  // governs what the toolkit formats itself.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+  view.setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(static_cast<QObject*>(router_.get()))}});
+  view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tovak/Start.qml")));
+  if (view.status() == QQuickView::Error) {
+    for (const QQmlError& error : view.errors()) qCCritical(lcApp).noquote() << error.toString();
+  }
+}
+
+}  // namespace tovak

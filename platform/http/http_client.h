@@ -1,0 +1,98 @@
+#pragma once
+
+// The HTTP client shell: a base address, a content type, time-outs, ordered
+// query parameters, JSON decoding, and one error type that carries a
+// description of the request it came from.
+
+#include "http/query.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace tovak {
+
+struct HttpOptions {
+  QUrl baseUrl;
+  QString contentType = QStringLiteral("application/json");
+  // Zero means no limit.
+  std::chrono::milliseconds connectTimeout{0};
+  std::chrono::milliseconds receiveTimeout{0};
+};
+
+struct HttpRequestDescription {
+  QString method;
+  QUrl url;
+  // Free text the request carried; a fresh error wrapping another one keeps
+  // that error's text here.
+  QString data;
+};
+
+class HttpError : public std::runtime_error {
+ public:
+  enum class Kind { Unknown, ConnectionTimeout, ReceiveTimeout, BadResponse, BadCertificate, Cancel, ConnectionError };
+
+  HttpError(Kind kind, HttpRequestDescription request, QString message, std::optional<int> statusCode = {});
+  // A fresh error of the default kind whose description carries `caught`.
+  static HttpError wrapping(const QString& caught);
+
+  Kind kind() const { return kind_; }
+  const HttpRequestDescription& request() const { return request_; }
+  std::optional<int> statusCode() const { return statusCode_; }
+  const QString& message() const { return message_; }
+  QString toString() const;
+
+ private:
+  Kind kind_;
+  HttpRequestDescription request_;
+  QString message_;
+  std::optional<int> statusCode_;
+};
+
+QString toString(HttpError::Kind kind);
+
+struct HttpResponse {
+  int statusCode = 0;
+  QUrl url;
+  QByteArray body;
+  // The decoded body; null when the body is empty.
+  nlohmann::json data;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpOptions options);
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Whether `baseUrl` is an absolute address with a scheme and a host.
+  static bool isValidBaseUrl(const QUrl& baseUrl);
+
+  const HttpOptions& options() const { return options_; }
+
+  // The base address joined with `path` (one slash between them) and the query.
+  QUrl resolve(const QString& path, const Query& query = {}) const;
+
+  // GET relative to the base, body decoded as JSON. A status from 200 to 299
+  // is an answer, anything else raises HttpError.
+  QCoro::Task<HttpResponse> get(QString path, Query query = {});
+  // GET of an absolute address (a plan drawing, say); the body stays raw.
+  QCoro::Task<HttpResponse> getBytes(QUrl url);
+
+ private:
+  enum class Decode { Json, None };
+  QCoro::Task<HttpResponse> send(QUrl url, Decode decode);
+
+  HttpOptions options_;
+  QNetworkAccessManager network_;
+};
+
+}  // namespace tovak
