@@ -1,0 +1,49 @@
+#include "support/loopback_server.h"
+
+#include <chrono>
+
+namespace tovak::test {
+
+LoopbackServer::LoopbackServer() {
+  auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+    std::lock_guard lock(mutex_);
+    // Recorded before answering, so a client that has its answer finds it here.
+    targets_.push_back(request.target);
+    auto found = responses_.find(request.path);
+    if (found == responses_.end()) {
+      response.status = 404;
+      response.set_content("{\"detail\":\"not found\"}", "application/json");
+      return;
+    }
+    response.status = found->second.status;
+    if (!found->second.body.empty()) response.set_content(found->second.body, found->second.contentType.c_str());
+  };
+  server_.Get(R"(/.*)", handle);
+  port_ = server_.bind_to_any_port("127.0.0.1");
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackServer::~LoopbackServer() {
+  server_.stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void LoopbackServer::answer(const std::string& path, CannedResponse response) {
+  std::lock_guard lock(mutex_);
+  responses_[path] = std::move(response);
+}
+
+std::vector<std::string> LoopbackServer::targets() const {
+  std::lock_guard lock(mutex_);
+  return targets_;
+}
+
+void LoopbackServer::clearTargets() {
+  std::lock_guard lock(mutex_);
+  targets_.clear();
+}
+
+}  // namespace tovak::test

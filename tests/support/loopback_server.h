@@ -1,0 +1,45 @@
+#pragma once
+
+// A real HTTP server on 127.0.0.1 for tests: answers by path from a table
+// of canned responses and records every request line exactly as received.
+
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tovak::test {
+
+struct CannedResponse {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+};
+
+class LoopbackServer {
+ public:
+  LoopbackServer();
+  ~LoopbackServer();
+
+  int port() const { return port_; }
+  std::string baseUrl() const;  // http://127.0.0.1:PORT
+
+  // Answer requests whose path (without query) is `path`.
+  void answer(const std::string& path, CannedResponse response);
+  // Request targets (path and raw query) in arrival order.
+  std::vector<std::string> targets() const;
+  void clearTargets();
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::map<std::string, CannedResponse> responses_;
+  std::vector<std::string> targets_;
+};
+
+}  // namespace tovak::test

@@ -1,0 +1,116 @@
+#include "http/http_client.h"
+
+#include "support/event_loop.h"
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+namespace tovak {
+namespace {
+
+struct QueryCase {
+  const char* name;
+  Query query;
+  const char* expected;
+};
+
+class QueryEncodingTest : public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(QueryEncodingTest, EncodesInOrder) { EXPECT_EQ(encodeQuery(GetParam().query), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, QueryEncodingTest,
+    ::testing::Values(
+        QueryCase{"text", {{"project", QString("dom-na-tovak")}}, "project=dom-na-tovak"},
+        QueryCase{"comma_and_space", {{"room", QString("1,2 3")}}, "room=1%2C2+3"},
+        QueryCase{"cyrillic", {{"q", QString("э")}}, "q=%D1%8D"},
+        QueryCase{"reserved", {{"q", QString("a&b=c/d")}}, "q=a%26b%3Dc%2Fd"},
+        QueryCase{"empty_text_keeps_key", {{"phase", QString()}, {"euro", QString()}}, "phase=&euro="},
+        QueryCase{"integer", {{"building", std::int64_t{631}}, {"floor", std::int64_t{-2}}}, "building=631&floor=-2"},
+        QueryCase{"whole_real", {{"price_0", 5000000.0}}, "price_0=5000000.0"},
+        QueryCase{"fractional_real", {{"price_1", 12.25}}, "price_1=12.25"},
+        QueryCase{"mixed_order_kept",
+                  {{"filter_type", QString("price")}, {"complex", std::int64_t{127}}},
+                  "filter_type=price&complex=127"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpClientTest, JoinsBaseAndPathWithOneSlash) {
+  HttpClient client(HttpOptions{QUrl("http://h:1/api/")});
+  EXPECT_EQ(client.resolve("/building_groups").toString(), "http://h:1/api/building_groups");
+  EXPECT_EQ(client.resolve("floors").toString(), "http://h:1/api/floors");
+  EXPECT_EQ(client.resolve("/flats", {{"room", QString("1,2")}}).toString(QUrl::FullyEncoded),
+            "http://h:1/api/flats?room=1%2C2");
+}
+
+TEST(HttpClientTest, AcceptsOnlyAbsoluteBaseAddressesWithAHost) {
+  EXPECT_TRUE(HttpClient::isValidBaseUrl(QUrl("https://sales.example.ru")));
+  EXPECT_TRUE(HttpClient::isValidBaseUrl(QUrl("http://127.0.0.1:8080/prefix")));
+  EXPECT_FALSE(HttpClient::isValidBaseUrl(QUrl("sales.example.ru")));
+  EXPECT_FALSE(HttpClient::isValidBaseUrl(QUrl("")));
+  EXPECT_FALSE(HttpClient::isValidBaseUrl(QUrl("file:///etc")));
+}
+
+class HttpClientServerTest : public ::testing::Test {
+ protected:
+  test::LoopbackServer server;
+  HttpClient client{HttpOptions{QUrl(QString::fromStdString(server.baseUrl() + "/api/"))}};
+};
+
+TEST_F(HttpClientServerTest, DecodesAJsonAnswerKeepingIntegersAndRealsApart) {
+  server.answer("/api/floors", {200, R"([{"number": 5, "max_sale_value": 5.0}])"});
+  HttpResponse response = test::await(client.get("/floors", {{"section", std::int64_t{1086}}}));
+  EXPECT_EQ(response.statusCode, 200);
+  EXPECT_TRUE(response.data[0]["number"].is_number_integer());
+  EXPECT_TRUE(response.data[0]["max_sale_value"].is_number_float());
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/api/floors?section=1086"});
+}
+
+TEST_F(HttpClientServerTest, AnEmptyAnswerDecodesToNull) {
+  server.answer("/api/flats", {204, ""});
+  HttpResponse response = test::await(client.get("/flats"));
+  EXPECT_EQ(response.statusCode, 204);
+  EXPECT_TRUE(response.data.is_null());
+}
+
+TEST_F(HttpClientServerTest, AStatusOutsideTwoHundredsRaisesWithTheRequest) {
+  server.answer("/api/flats/9", {500, R"({"detail":"boom"})"});
+  try {
+    test::await(client.get("/flats/9"));
+    FAIL() << "no error raised";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::BadResponse);
+    EXPECT_EQ(error.statusCode(), 500);
+    EXPECT_EQ(error.request().url.path(), "/api/flats/9");
+    EXPECT_TRUE(error.toString().contains("500"));
+  }
+}
+
+TEST_F(HttpClientServerTest, ABodyThatIsNotJsonRaises) {
+  server.answer("/api/floors", {200, "<html>", "text/html"});
+  EXPECT_THROW(test::await(client.get("/floors")), HttpError);
+}
+
+TEST(HttpClientConnectionTest, NobodyListeningIsAConnectionError) {
+  int port;
+  {
+    test::LoopbackServer gone;
+    port = gone.port();
+  }
+  HttpClient client(HttpOptions{QUrl(QStringLiteral("http://127.0.0.1:%1/api/").arg(port))});
+  try {
+    test::await(client.get("/building_groups"));
+    FAIL() << "no error raised";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::ConnectionError);
+  }
+}
+
+TEST(HttpClientErrorTest, AFreshErrorCarriesTheCaughtOneInItsRequestDescription) {
+  HttpError fresh = HttpError::wrapping("FormatException: bad floor");
+  EXPECT_EQ(fresh.kind(), HttpError::Kind::Unknown);
+  EXPECT_EQ(fresh.request().data, "FormatException: bad floor");
+  EXPECT_TRUE(fresh.toString().contains("FormatException: bad floor"));
+}
+
+}  // namespace
+}  // namespace tovak
