@@ -1,0 +1,45 @@
+// tovakctl: the staff's and installers' command line. It runs the kiosk's own
+// code (repositories, serial link) with the kiosk's own configuration.
+
+#include "command.h"
+#include "support/await.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <vector>
+
+namespace tovakctl {
+namespace {
+
+std::vector<Command> commands() {
+  return {};
+}
+
+int usage(const std::vector<Command>& all) {
+  std::fprintf(stderr, "usage: tovakctl COMMAND [ARGUMENTS]\n\ncommands:\n");
+  for (const Command& command : all)
+    std::fprintf(stderr, "  %-34s %s\n", command.usage.toUtf8().constData(), command.summary.toUtf8().constData());
+  return 2;
+}
+
+}  // namespace
+}  // namespace tovakctl
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  QStringList arguments = application.arguments().mid(1);
+  const auto all = tovakctl::commands();
+  if (arguments.isEmpty()) return tovakctl::usage(all);
+  const QString name = arguments.takeFirst();
+  for (const tovakctl::Command& command : all) {
+    if (command.name != name) continue;
+    try {
+      return tovakctl::awaitTask(command.run(arguments));
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "tovakctl %s: %s\n", name.toUtf8().constData(), error.what());
+      return 1;
+    }
+  }
+  return tovakctl::usage(all);
+}
