@@ -7,13 +7,10 @@ Rectangle {
     id: start
 
     required property var router
+    // The application's title; the view takes it as its window title.
+    readonly property string title: "Товак"
 
     color: ColorsApp.scaffoldBackground
-
-    Component.onCompleted: {
-        if (Window.window)
-            Window.window.title = "Товак"
-    }
 
     Item {
         id: canvas

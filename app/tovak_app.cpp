@@ -5,6 +5,7 @@
 #include "shared_objects.h"
 
 #include <QLocale>
+#include <QQuickItem>
 #include <QQuickView>
 
 namespace tovak {
@@ -37,7 +38,9 @@ void TovakApp::run(QQuickView& view) {
   view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tovak/Start.qml")));
   if (view.status() == QQuickView::Error) {
     for (const QQmlError& error : view.errors()) qCCritical(lcApp).noquote() << error.toString();
+    return;
   }
+  view.setTitle(view.rootObject()->property("title").toString());
 }
 
 }  // namespace tovak
