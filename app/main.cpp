@@ -6,6 +6,7 @@
 #include "env/env.h"
 #include "http/http_client.h"
 #include "plugin_registrant.h"
+#include "qml_module.h"
 #include "services/asset_bundle.h"
 #include "services/video_backend.h"
 #include "tovak_app.h"
@@ -13,8 +14,6 @@
 #include <QQuickView>
 
 #include <cstdio>
-
-void qml_register_types_Tovak();
 
 namespace tovak {
 namespace {
@@ -32,7 +31,7 @@ QCoro::Task<void> runEntryPoint(TovakAppLaunch launch) {
 
   // 1. The engine binding: the asset bundle and our QML types.
   AssetBundle::initialize(QString::fromUtf8(launch.assets_path));
-  qml_register_types_Tovak();
+  installAppQmlModule(*view->engine());
 
   // 2. The video back end.
   initializeVideoBackend();

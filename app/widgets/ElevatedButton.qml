@@ -24,5 +24,7 @@ Basic.Button {
     background: Rectangle {
         radius: button.buttonStyle.radius
         color: button.backgroundColor
+        border.color: button.buttonStyle.borderColor
+        border.width: button.buttonStyle.borderWidth
     }
 }

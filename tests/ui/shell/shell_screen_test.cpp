@@ -1,0 +1,147 @@
+// The root in a real Qt Quick window: the design canvas, the router's pages
+// and the theme's buttons.
+
+#include "env/env.h"
+#include "services/asset_bundle.h"
+#include "tovak_app.h"
+
+#include "qml_module.h"
+#include "support/event_loop.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tovak {
+namespace {
+
+class ShellScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installAppQmlModule(*view.engine());
+    AssetBundle::initialize(bundle.path());
+    Env::instance().loadFromText("BASE_URL=http://127.0.0.1:9", "test");
+    view.setResizeMode(QQuickView::SizeRootObjectToView);  // as the engine does
+    view.resize(1280, 720);
+    root = new TovakApp(&view);
+    root->run(view);
+    view.show();
+    ASSERT_NE(view.rootObject(), nullptr);
+  }
+
+  // Searches the visual tree (repeated pages are not QObject children of the root).
+  QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
+    if (!from) from = view.rootObject();
+    for (QQuickItem* child : from->childItems()) {
+      if (child->objectName() == name) return child;
+      if (QQuickItem* found = find(name, child)) return found;
+    }
+    return nullptr;
+  }
+  QQuickItem* page(const QString& routeName) { return find("page:" + routeName); }
+
+  QTemporaryDir bundle;
+  QQuickView view;
+  TovakApp* root = nullptr;
+};
+
+TEST_F(ShellScreenTest, TheRootCreatesTheClientOnTheServersApiAddressAndShowsTheMainPage) {
+  EXPECT_EQ(root->httpClient().options().baseUrl.toString(), "http://127.0.0.1:9/api/");
+  EXPECT_EQ(view.title(), "Товак");
+  ASSERT_NE(page("MainRoute"), nullptr);
+  EXPECT_TRUE(page("MainRoute")->isVisible());
+}
+
+TEST_F(ShellScreenTest, TheCanvasIsScaledUniformlyAndLetterboxed) {
+  QQuickItem* canvas = find("designCanvas");
+  ASSERT_NE(canvas, nullptr);
+  struct Size {
+    int width, height;
+    double scale, x, y;
+  };
+  for (const Size& size : {Size{1280, 720, 2.0 / 3.0, 0, 0}, Size{1920, 1080, 1, 0, 0},
+                           Size{1000, 1000, 1000.0 / 1920, 0, (1000 - 1080 * 1000.0 / 1920) / 2},
+                           Size{2000, 1080, 1, 40, 0}}) {
+    view.resize(size.width, size.height);
+    ASSERT_TRUE(test::waitUntil([&] { return view.rootObject()->width() == size.width; }));
+    EXPECT_NEAR(canvas->scale(), size.scale, 1e-9) << size.width << "x" << size.height;
+    EXPECT_NEAR(canvas->x(), size.x, 1e-6) << size.width << "x" << size.height;
+    EXPECT_NEAR(canvas->y(), size.y, 1e-6) << size.width << "x" << size.height;
+    EXPECT_EQ(canvas->width(), 1920);
+    EXPECT_EQ(canvas->height(), 1080);
+  }
+}
+
+TEST_F(ShellScreenTest, OnlyTheTopPageIsShownAndTheOnesBelowKeepTheirState) {
+  QQuickItem* main = page("MainRoute");
+  ASSERT_NE(main, nullptr);
+  root->router().push(MenuRoute());
+  ASSERT_TRUE(test::waitUntil([&] { return page("MenuRoute") != nullptr; }));
+  EXPECT_TRUE(page("MenuRoute")->isVisible());
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_EQ(page("MainRoute"), main) << "the same page, kept alive below";
+
+  root->router().replace(ApartmentInfoRoute(ApartmentInfoRouteArgs("42")));
+  ASSERT_TRUE(test::waitUntil([&] { return page("ApartmentInfoRoute") != nullptr; }));
+  QQuickItem* card = page("ApartmentInfoRoute")->property("item").value<QQuickItem*>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->property("routeArgs").toMap().value("flatId").toString(), "42") << "the page got its argument";
+  EXPECT_EQ(page("MenuRoute"), nullptr);
+
+  root->router().back();
+  ASSERT_TRUE(test::waitUntil([&] { return page("ApartmentInfoRoute") == nullptr; }));
+  EXPECT_TRUE(main->isVisible());
+}
+
+struct ButtonCase {
+  const char* component;
+  QColor background;
+  QColor text;
+  const char* family;
+  qreal fontSize;
+  qreal radius;
+  QColor border;
+  qreal borderWidth;
+};
+
+class ThemeButtonTest : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(ThemeButtonTest, DrawsInTheThemesStyle) {
+  QQmlEngine engine;
+  installAppQmlModule(engine);
+  QQmlComponent component(&engine);
+  component.setData(QByteArray("import Tovak\n") + GetParam().component + " { text: \"Выбрать квартиру\" }", {});
+  std::unique_ptr<QObject> button(component.create());
+  ASSERT_TRUE(button) << component.errorString().toStdString();
+  auto* content = button->property("contentItem").value<QQuickItem*>();
+  auto* background = button->property("background").value<QQuickItem*>();
+  ASSERT_TRUE(content && background);
+  const QFont font = content->property("font").value<QFont>();
+  EXPECT_EQ(content->property("color").value<QColor>(), GetParam().text);
+  // No family: the platform's default font.
+  EXPECT_EQ(font.family(), GetParam().family ? QString(GetParam().family) : QGuiApplication::font().family());
+  EXPECT_EQ(font.pixelSize(), GetParam().fontSize);
+  EXPECT_EQ(background->property("color").value<QColor>(), GetParam().background);
+  EXPECT_EQ(background->property("radius").toReal(), GetParam().radius);
+  auto* border = background->property("border").value<QObject*>();
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->property("width").toReal(), GetParam().borderWidth);
+  if (GetParam().borderWidth > 0) {
+    EXPECT_EQ(border->property("color").value<QColor>(), GetParam().border);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ThemeButtonTest,
+                         ::testing::Values(ButtonCase{"TextButton", QColor(0x0D, 0x15, 0x3A), Qt::white, "Ofont", 14, 9,
+                                                      Qt::black, 1},
+                                           ButtonCase{"ElevatedButton", QColor(0x0D, 0x15, 0x3A), Qt::white, nullptr, 15,
+                                                      9, Qt::transparent, 0}),
+                         [](const auto& info) { return std::string(info.param.component); });
+
+}  // namespace
+}  // namespace tovak

@@ -1,0 +1,57 @@
+#include "routers/app_router.h"
+
+#include <gtest/gtest.h>
+
+namespace tovak {
+namespace {
+
+QStringList routeNames(const std::vector<RouteDefinition>& table) {
+  QStringList names;
+  for (const RouteDefinition& route : table) names << route.name;
+  return names;
+}
+
+TEST(AppRouterTest, HoldsTheEightRoutesInOrderAndStartsOnTheMainScreen) {
+  AppRouter router;
+  EXPECT_EQ(routeNames(router.routes()),
+            (QStringList{"MainRoute", "SelectFlatRoute", "MenuRoute", "AboutProjectRoute", "CarouselRoute",
+                         "VideoPlayerRoute", "ApartmentSelectionRoute", "ApartmentInfoRoute"}));
+  ASSERT_EQ(router.depth(), 1);
+  EXPECT_EQ(router.topRouteName(), "MainRoute");
+}
+
+TEST(AppRouterTest, RoutesWithArgumentRecordsCannotBeOpenedWithoutThem) {
+  AppRouter router;
+  for (const char* name : {"SelectFlatRoute", "ApartmentInfoRoute", "CarouselRoute"})
+    EXPECT_THROW(router.push(PageRouteInfo{name, nullptr, {}, {}, {}}), MissingRouteArgumentError) << name;
+  EXPECT_EQ(router.depth(), 1);
+}
+
+TEST(AppRouterTest, RouteObjectsCarryNoPathQueryOrFragment) {
+  const PageRouteInfo route = SelectFlatRoute(SelectFlatRouteArgs(Sections::first, "73", 7, 12));
+  EXPECT_EQ(route.name, "SelectFlatRoute");
+  EXPECT_TRUE(route.pathParams.isEmpty());
+  EXPECT_TRUE(route.queryParams.isEmpty());
+  EXPECT_TRUE(route.fragment.isEmpty());
+}
+
+TEST(RouteArgsTest, TextFormsListTheFieldsInOrder) {
+  EXPECT_EQ(SelectFlatRouteArgs(Sections::second, "3f1a-77", 7, 12).toString(),
+            "SelectFlatRouteArgs{key: null, sections: Sections.second, idFloor: 3f1a-77, numberFlat: 7, flatCount: "
+            "12}");
+  EXPECT_EQ(ApartmentInfoRouteArgs("48211").toString(), "ApartmentInfoRouteArgs{key: null, flatId: 48211}");
+  EXPECT_EQ(ApartmentInfoRouteArgs("5", QString("k")).toString(), "ApartmentInfoRouteArgs{key: k, flatId: 5}");
+}
+
+TEST(RouteArgsTest, ThePageReceivesTheFloorArgumentsUnchanged) {
+  const SelectFlatRouteArgs sent(Sections::first, "id-9", 9, 13);
+  const SelectFlatRouteArgs received = SelectFlatRouteArgs::fromPageProperties(sent.toPageProperties());
+  EXPECT_EQ(received.sections, Sections::first);
+  EXPECT_EQ(received.idFloor, "id-9");
+  EXPECT_EQ(received.numberFlat, 9);
+  EXPECT_EQ(received.flatCount, 13);
+  EXPECT_FALSE(sent.toPageProperties().contains("key")) << "the key is not passed on";
+}
+
+}  // namespace
+}  // namespace tovak
