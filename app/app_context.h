@@ -25,6 +25,7 @@ class AppContext : public QObject {
   void install(QQmlEngine& engine);
   // The context of the engine that created `qmlObject`; throws when none was installed.
   static AppContext& of(const QObject* qmlObject);
+  static AppContext& of(const QQmlEngine* engine);
 
  private:
   ServiceScope& scope_;

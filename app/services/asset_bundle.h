@@ -17,3 +17,21 @@ class AssetBundle {
 };
 
 }  // namespace tovak
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace tovak {
+
+// The bundle for QML: `AssetBundle.url("assets/image/logo.png")`.
+class AssetBundleQml : public QObject {
+  Q_OBJECT
+  QML_NAMED_ELEMENT(AssetBundle)
+  QML_SINGLETON
+
+ public:
+  using QObject::QObject;
+  Q_INVOKABLE static QUrl url(const QString& assetName) { return AssetBundle::url(assetName); }
+};
+
+}  // namespace tovak

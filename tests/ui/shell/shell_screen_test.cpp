@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,22 @@ TEST_F(ShellScreenTest, OnlyTheTopPageIsShownAndTheOnesBelowKeepTheirState) {
   root->router().back();
   ASSERT_TRUE(test::waitUntil([&] { return page("ApartmentInfoRoute") == nullptr; }));
   EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ShellScreenTest, TheCarouselShowsItsPicturesAndItsCloseControlGoesBack) {
+  root->router().push(CarouselRoute(CarouselRouteArgs(
+      "Архитектура", {"assets/carousel/architecture/architecture_1.png", "assets/carousel/architecture/architecture_2.png"})));
+  ASSERT_TRUE(test::waitUntil([&] { return page("CarouselRoute") != nullptr; }));
+  QQuickItem* pictures = find("carouselPictures");
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(pictures->property("count").toInt(), 2);
+
+  QQuickItem* close = find("carouselClose");
+  ASSERT_NE(close, nullptr);
+  const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+  QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+  ASSERT_TRUE(test::waitUntil([&] { return page("CarouselRoute") == nullptr; }));
+  EXPECT_EQ(root->router().topRouteName(), "MainRoute");
 }
 
 struct ButtonCase {
