@@ -15,6 +15,11 @@ SocketBackend::SocketBackend(const QString& name) {
   // The controller sends nothing back; whatever arrives is dropped. Reading
   // is still enabled so that the peer closing the connection is noticed.
   QObject::connect(&socket_, &QIODevice::readyRead, &socket_, [this] { socket_.readAll(); });
+  QObject::connect(&socket_, &QAbstractSocket::connected, &socket_,
+                   [this] { socket_.write(std::exchange(untilConnected_, {})); });
+  QObject::connect(&socket_, &QAbstractSocket::stateChanged, &socket_, [this](QAbstractSocket::SocketState state) {
+    if (state == QAbstractSocket::UnconnectedState) untilConnected_.clear();
+  });
 }
 
 QStringList SocketBackend::availablePorts() { return listSerialPorts(); }
@@ -42,11 +47,18 @@ bool SocketBackend::isOpen() {
 
 int SocketBackend::nonblockingWrite(QByteArrayView bytes) {
   // The socket keeps what the network does not take yet and sends it on from
-  // the event loop, so it takes every byte at once.
+  // the event loop, so it takes every byte at once. Until the connection
+  // stands, the bytes wait here; they are lost with a connection that fails.
+  if (socket_.state() != QAbstractSocket::ConnectedState) {
+    untilConnected_ += bytes;
+    return static_cast<int>(bytes.size());
+  }
   return static_cast<int>(socket_.write(bytes.data(), bytes.size()));
 }
 
-int SocketBackend::outputWaiting() { return isOpen() ? static_cast<int>(socket_.bytesToWrite()) : 0; }
+int SocketBackend::outputWaiting() {
+  return isOpen() ? static_cast<int>(untilConnected_.size() + socket_.bytesToWrite()) : 0;
+}
 
 void SocketBackend::close() {
   switch (socket_.state()) {

@@ -33,6 +33,7 @@ class SocketBackend final : public SerialBackend {
 
  private:
   QTcpSocket socket_;
+  QByteArray untilConnected_;
   QString host_;
   quint16 port_ = 0;
 };
