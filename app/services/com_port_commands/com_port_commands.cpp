@@ -37,12 +37,9 @@ void ComPortCommands::bind(std::unique_ptr<SerialBackend> port) {
   _writer.reset();
   _port = std::move(port);
   _writer = std::make_unique<LineWriter>(*_port, baudRate, [this](const SerialPortError& error) {
-    try {
-      _closeAfterFailure(error);
-    } catch (const std::exception& raised) {
-      // Nobody is waiting for this write: log it the way a caller would.
-      qCWarning(lcSerial).noquote() << "[--- " + QString::fromUtf8(raised.what()) + " ---]";
-    }
+    // Nobody is waiting for this write: log the exception the way a caller would.
+    const std::runtime_error raised = _closeAfterFailure(error);
+    qCWarning(lcSerial).noquote() << "[--- " + QString::fromUtf8(raised.what()) + " ---]";
   });
 }
 
@@ -119,14 +116,14 @@ void ComPortCommands::_send(const QString& command) {
       qCInfo(lcSerial).noquote() << QStringLiteral("Порт закрыт");
     }
   } catch (const SerialPortError& error) {
-    _closeAfterFailure(error);
+    throw _closeAfterFailure(error);
   }
 }
 
-void ComPortCommands::_closeAfterFailure(const SerialPortError& error) {
+std::runtime_error ComPortCommands::_closeAfterFailure(const SerialPortError& error) {
   qCWarning(lcSerial).noquote() << _port->lastError().text();
   _closePort();
-  throw std::runtime_error("Exception: " + std::string(error.what()));
+  return std::runtime_error("Exception: " + std::string(error.what()));
 }
 
 void ComPortCommands::_closePort() {

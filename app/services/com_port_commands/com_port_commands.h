@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace tovak {
@@ -46,9 +47,13 @@ class ComPortCommands {
   // is resumed.
   void initPort();
 
-  // Sends "F" + lamp + "C" + state + ";\n".
+  // Sends "F" + lamp + "C" + state + ";\n" without waiting for the line;
+  // what it does not take at once follows, in order (see LineWriter).
+  // An error listing the ports reaches the caller as it is. A write the line
+  // fails with an operating-system error is logged, closes the port and
+  // raises std::runtime_error("Exception: " + the SerialPortError's text).
   void writeCommandsUpInPort(int state, int lamp);
-  // Sends "F999C" + state + ";\n": every lamp at once.
+  // Sends "F999C" + state + ";\n": every lamp at once. Fails as above.
   void writeCommandsDisableEnableAllInPort(int state);
 
   // One byte per character code.
@@ -65,7 +70,9 @@ class ComPortCommands {
  private:
   void _send(const QString& command);
   void _onApplicationStateChanged(Qt::ApplicationState state);
-  void _closeAfterFailure(const SerialPortError& error);
+  // Logs the line's last error and closes the port; gives the general
+  // exception that carries `error`.
+  std::runtime_error _closeAfterFailure(const SerialPortError& error);
   void _closePort();
 
   std::unique_ptr<SerialBackend> _port;
