@@ -2,6 +2,7 @@
 // code (repositories, serial link) with the kiosk's own configuration.
 
 #include "command.h"
+#include "lamp_commands.h"
 #include "support/await.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,10 @@ namespace tovakctl {
 namespace {
 
 std::vector<Command> commands() {
-  return {};
+  std::vector<Command> all;
+  const auto add = [&all](const std::vector<Command>& family) { all.insert(all.end(), family.begin(), family.end()); };
+  add(lampCommands());
+  return all;
 }
 
 int usage(const std::vector<Command>& all) {

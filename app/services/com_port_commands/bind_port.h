@@ -1,0 +1,15 @@
+#pragma once
+
+#include "services/com_port_commands/serial_backend.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace tovak {
+
+// The line a NAME_PORT value names: "socket://HOST:PORT" is a TCP connection,
+// anything else a serial port looked up through libserialport.
+std::unique_ptr<SerialBackend> bindPort(const QString& name);
+
+}  // namespace tovak

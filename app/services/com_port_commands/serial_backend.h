@@ -1,0 +1,45 @@
+#pragma once
+
+// The seam between the lighting link and the line it writes to: a serial port
+// through libserialport, a TCP connection to a serial device server, or a
+// recording fake in tests. Calls that fail with an operating-system error
+// raise SerialPortError; other failures come back as plain results.
+
+#include "services/com_port_commands/serial_port_error.h"
+
+#include <QByteArrayView>
+#include <QStringList>
+
+#include <vector>
+
+namespace tovak {
+
+struct LineSetting {
+  enum class Kind { BaudRate, DataBits, Parity, StopBits, XonXoff, Rts, Cts, Dsr, Dtr };
+  Kind kind;
+  int value;  // libserialport's own value for the setting
+  bool operator==(const LineSetting&) const = default;
+};
+
+class SerialBackend {
+ public:
+  virtual ~SerialBackend() = default;
+
+  // Names of the serial ports the system lists now.
+  virtual QStringList availablePorts() = 0;
+  // Opens the bound port for writing only; says whether it worked.
+  virtual bool open() = 0;
+  // Applies the settings to the open port, in the order given.
+  virtual void configure(const std::vector<LineSetting>& settings) = 0;
+  virtual bool isOpen() = 0;
+  // Hands `bytes` to the line without waiting; the count it took, or a
+  // negative result when it failed without an operating-system error.
+  virtual int nonblockingWrite(QByteArrayView bytes) = 0;
+  // Bytes handed over but not yet sent on by the line's own buffers.
+  virtual int outputWaiting() = 0;
+  virtual void close() = 0;
+  // The error the last failed call left behind.
+  virtual SerialPortError lastError() = 0;
+};
+
+}  // namespace tovak

@@ -1,0 +1,58 @@
+#include "services/com_port_commands/write_port_command_cubit.h"
+
+#include "async/detached.h"
+#include "log/log.h"
+
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+#include <stdexcept>
+
+namespace tovak {
+namespace {
+
+void logFailure(const std::exception& error) {
+  qCWarning(lcApp).noquote() << "[--- " + QString::fromUtf8(error.what()) + " ---]";
+}
+
+// Holds the link itself, so a request outlives the screen (and the holder)
+// that made it.
+QCoro::Task<void> writeLater(std::shared_ptr<ComPortCommands> link, int state, int lamp) {
+  try {
+    // A precise timer: a coarse one may fire up to 5% early.
+    QTimer delay;
+    delay.setSingleShot(true);
+    delay.setTimerType(Qt::PreciseTimer);
+    delay.start(WritePortCommandCubit::lampDelay);
+    co_await delay;
+    link->writeCommandsUpInPort(state, lamp);
+  } catch (const std::logic_error&) {
+    throw;  // a programming error is not the link failing
+  } catch (const std::exception& error) {
+    logFailure(error);
+  }
+}
+
+}  // namespace
+
+WritePortCommandCubit::WritePortCommandCubit() : WritePortCommandCubit(ComPortCommands::instance()) {}
+
+WritePortCommandCubit::WritePortCommandCubit(std::shared_ptr<ComPortCommands> comPortCommands)
+    : Cubit(WritePortCommandInitial{}), _comPortCommands(std::move(comPortCommands)) {}
+
+void WritePortCommandCubit::writeCommandUpInPort(bool selected, int lamp) {
+  runDetached(writeLater(_comPortCommands, selected ? 1 : 0, lamp), QStringLiteral("writeCommandUpInPort"));
+}
+
+void WritePortCommandCubit::writeCommandDisableEnableAllInPort() {
+  try {
+    _comPortCommands->writeCommandsDisableEnableAllInPort(0);
+  } catch (const std::logic_error&) {
+    throw;
+  } catch (const std::exception& error) {
+    logFailure(error);
+  }
+}
+
+}  // namespace tovak

@@ -1,0 +1,238 @@
+// The lighting link against a recording fake line: bytes, log lines, failure
+// path, life cycle and the queued remainder of short writes.
+
+#include "services/com_port_commands/com_port_commands.h"
+
+#include "fake_serial_backend.h"
+#include "support/event_loop.h"
+#include "support/log_capture.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace tovak {
+namespace {
+
+const QString portsLine = QStringLiteral("AvailablePort [/dev/ttyUSB0, /dev/ttyUSB1]");
+
+void changeApplicationState(Qt::ApplicationState state) { Q_EMIT qGuiApp->applicationStateChanged(state); }
+
+class ComPortCommandsFakeTest : public ::testing::Test {
+ protected:
+  QStringList serialLog() const { return log.messages(QStringLiteral("tovak.serial")); }
+
+  std::shared_ptr<test::FakeLine> line = std::make_shared<test::FakeLine>();
+  ComPortCommands link{std::make_unique<test::FakeSerialBackend>(line)};
+  test::LogCapture log;
+};
+
+TEST_F(ComPortCommandsFakeTest, FakeInitPortOpensThenAppliesTheNineLineSettingsInOrder) {
+  using Kind = LineSetting::Kind;
+  link.initPort();
+
+  EXPECT_EQ(line->calls, (std::vector<QString>{"open", "configure"}));
+  ASSERT_EQ(line->configurations.size(), 1u);
+  EXPECT_EQ(line->configurations[0], (std::vector<LineSetting>{{Kind::BaudRate, 9600},
+                                                               {Kind::DataBits, 8},
+                                                               {Kind::Parity, 0},
+                                                               {Kind::StopBits, 1},
+                                                               {Kind::XonXoff, 0},
+                                                               {Kind::Rts, 1},
+                                                               {Kind::Cts, 0},
+                                                               {Kind::Dsr, 0},
+                                                               {Kind::Dtr, 1}}));
+}
+
+struct CommandCase {
+  const char* name;
+  std::function<void(ComPortCommands&)> send;
+  QByteArray bytes;
+  QString command;
+};
+
+class ComPortCommandsFakeCommandTest : public ComPortCommandsFakeTest,
+                                       public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(ComPortCommandsFakeCommandTest, FakeWritesTheAsciiCommandAndLogsThreeLines) {
+  link.initPort();
+  GetParam().send(link);
+
+  EXPECT_EQ(line->received, GetParam().bytes);
+  EXPECT_EQ(serialLog(), (QStringList{portsLine, "Command " + GetParam().command,
+                                      "Write Bytes: " + QString::number(GetParam().bytes.size())}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ComPortCommandsFakeCommandTest,
+    ::testing::Values(
+        CommandCase{"floor_7_of_first_section", [](ComPortCommands& link) { link.writeCommandsUpInPort(1, 1007); },
+                    QByteArray("F1007C1;\n"), QStringLiteral("F1007C1;\n")},
+        CommandCase{"all_lamps_off", [](ComPortCommands& link) { link.writeCommandsDisableEnableAllInPort(0); },
+                    QByteArray("F999C0;\n"), QStringLiteral("F999C0;\n")},
+        CommandCase{"apartment_lamp", [](ComPortCommands& link) { link.writeCommandsUpInPort(1, 304); },
+                    QByteArray("F304C1;\n"), QStringLiteral("F304C1;\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComPortCommandsFakeTest, FakeClosedPortLogsPortClosedAndSendsNothing) {
+  line->opens = false;
+  line->ports.clear();
+  link.initPort();
+
+  link.writeCommandsUpInPort(1, 2016);
+
+  EXPECT_TRUE(line->writes.empty());
+  EXPECT_EQ(serialLog(), (QStringList{"AvailablePort []", "Command F2016C1;\n", QStringLiteral("Порт закрыт")}));
+}
+
+TEST_F(ComPortCommandsFakeTest, FakeNegativeWriteWithoutOsErrorIsLoggedAsItsNumber) {
+  line->plainWriteResult = -1;
+  link.initPort();
+
+  EXPECT_NO_THROW(link.writeCommandsUpInPort(1, 1007));
+  EXPECT_EQ(serialLog().last(), "Write Bytes: -1");
+  EXPECT_EQ(line->count("close"), 0);
+}
+
+TEST_F(ComPortCommandsFakeTest, FakeListingErrorReachesTheCallerBeforeAnythingIsLoggedOrWritten) {
+  line->failListing = SerialPortError(QStringLiteral("Permission denied"), 13);
+  link.initPort();
+
+  try {
+    link.writeCommandsUpInPort(1, 1007);
+    FAIL() << "the listing error should reach the caller";
+  } catch (const SerialPortError& error) {
+    EXPECT_EQ(error.text(), "SerialPortError: Permission denied, errno = 13");
+  }
+  EXPECT_TRUE(serialLog().isEmpty());
+  EXPECT_TRUE(line->writes.empty());
+  EXPECT_EQ(line->count("close"), 0);
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(test::FakeLine&, const SerialPortError&)> inject;
+};
+
+class ComPortCommandsFakeFailureTest : public ComPortCommandsFakeTest,
+                                       public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ComPortCommandsFakeFailureTest, FakeFailureLogsTheLastErrorClosesThePortAndRaises) {
+  const SerialPortError error(QStringLiteral("Input/output error"), 5);
+  line->lastError = error;
+  link.initPort();
+  GetParam().inject(*line, error);
+
+  try {
+    link.writeCommandsUpInPort(1, 1007);
+    FAIL() << "the failure should be raised";
+  } catch (const SerialPortError&) {
+    FAIL() << "a general exception is raised, not the serial-port error itself";
+  } catch (const std::exception& raised) {
+    EXPECT_STREQ(raised.what(), "Exception: SerialPortError: Input/output error, errno = 5");
+  }
+  EXPECT_EQ(serialLog(), (QStringList{portsLine, "Command F1007C1;\n", "SerialPortError: Input/output error, errno = 5"}));
+  EXPECT_EQ(line->calls.back(), "close");
+
+  // The line works again, but the port stays closed until the application is resumed.
+  line->failWrites.reset();
+  line->failIsOpen.reset();
+  log.clear();
+  EXPECT_NO_THROW(link.writeCommandsDisableEnableAllInPort(0));
+  EXPECT_EQ(serialLog(), (QStringList{portsLine, "Command F999C0;\n", QStringLiteral("Порт закрыт")}));
+  EXPECT_TRUE(line->received.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ComPortCommandsFakeFailureTest,
+    ::testing::Values(FailureCase{"write_fails", [](test::FakeLine& line, const SerialPortError& error) { line.failWrites = error; }},
+                      FailureCase{"open_check_fails",
+                                  [](test::FakeLine& line, const SerialPortError& error) { line.failIsOpen = error; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComPortCommandsFakeTest, FakeInactiveClosesThePortAndResumeReopensItWithoutNewSettings) {
+  link.initPort();
+
+  changeApplicationState(Qt::ApplicationInactive);  // from no known state
+  EXPECT_EQ(line->calls.back(), "close");
+  link.writeCommandsUpInPort(1, 1007);
+  EXPECT_EQ(serialLog().last(), QStringLiteral("Порт закрыт"));
+
+  changeApplicationState(Qt::ApplicationActive);
+  EXPECT_EQ(line->calls, (std::vector<QString>{"open", "configure", "close", "open"}));
+  link.writeCommandsUpInPort(1, 1007);
+  EXPECT_EQ(serialLog().last(), "Write Bytes: 9");
+
+  changeApplicationState(Qt::ApplicationInactive);  // from active
+  EXPECT_EQ(line->count("close"), 2);
+  EXPECT_EQ(line->received, "F1007C1;\n");
+}
+
+TEST_F(ComPortCommandsFakeTest, FakeInactiveAfterHiddenLeavesThePortOpen) {
+  link.initPort();
+  changeApplicationState(Qt::ApplicationActive);
+  changeApplicationState(Qt::ApplicationHidden);
+  changeApplicationState(Qt::ApplicationInactive);
+
+  EXPECT_EQ(line->count("close"), 0);
+  link.writeCommandsUpInPort(1, 1007);
+  EXPECT_EQ(line->received, "F1007C1;\n");
+}
+
+// A line that takes three bytes per write.
+class ComPortCommandsFakeSlowLineTest : public ComPortCommandsFakeTest {
+ protected:
+  void SetUp() override {
+    line->acceptAtMost = 3;
+    link.initPort();
+  }
+};
+
+TEST_F(ComPortCommandsFakeSlowLineTest, FakeShortWriteSendsTheRestInOrderWithoutOvertaking) {
+  link.writeCommandsUpInPort(1, 1007);
+  EXPECT_EQ(line->received, "F10") << "the call returns without waiting for the line";
+  EXPECT_EQ(serialLog().last(), "Write Bytes: 3");
+
+  link.writeCommandsDisableEnableAllInPort(0);
+  EXPECT_EQ(serialLog().last(), "Write Bytes: 0") << "it waits behind the rest of the first command";
+  link.writeCommandsUpInPort(1, 27);
+
+  const QByteArray expected = "F1007C1;\nF999C0;\nF27C1;\n";
+  ASSERT_TRUE(test::waitUntil([&] { return line->received.size() >= expected.size(); }));
+  EXPECT_EQ(line->received, expected);
+  for (const auto& write : line->writes) EXPECT_LE(write.result, 3);
+
+  // With nothing left over, the next command is written at once again.
+  link.writeCommandsUpInPort(1, 28);
+  EXPECT_EQ(serialLog().last(), "Write Bytes: 3");
+  EXPECT_TRUE(line->received.endsWith("F28"));
+}
+
+TEST_F(ComPortCommandsFakeSlowLineTest, FakeRestWaitsWhileThePortIsClosedAndGoesOutWhenResumed) {
+  link.writeCommandsUpInPort(1, 1007);
+  changeApplicationState(Qt::ApplicationInactive);
+  test::spin(60ms);
+  EXPECT_EQ(line->received, "F10");
+
+  changeApplicationState(Qt::ApplicationActive);
+  ASSERT_TRUE(test::waitUntil([&] { return line->received == "F1007C1;\n"; }));
+}
+
+TEST_F(ComPortCommandsFakeSlowLineTest, FakeFailureWhileWritingTheRestIsLoggedAndClosesThePort) {
+  link.writeCommandsUpInPort(1, 1007);
+  line->failWrites = SerialPortError(QStringLiteral("Input/output error"), 5);
+
+  ASSERT_TRUE(test::waitUntil([&] { return line->count("close") == 1; }));
+  EXPECT_EQ(serialLog().mid(3), (QStringList{"SerialPortError: Input/output error, errno = 5",
+                                             "[--- Exception: SerialPortError: Input/output error, errno = 5 ---]"}));
+  line->failWrites.reset();
+  link.writeCommandsDisableEnableAllInPort(0);
+  EXPECT_EQ(serialLog().last(), QStringLiteral("Порт закрыт"));
+}
+
+}  // namespace
+}  // namespace tovak

@@ -1,0 +1,142 @@
+// The shared link on real lines: libserialport for names that name no port,
+// and TCP for "socket://HOST:PORT".
+
+#include "services/com_port_commands/com_port_commands.h"
+
+#include "env/env.h"
+#include "services/com_port_commands/libserialport_backend.h"
+#include "support/event_loop.h"
+#include "support/log_capture.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace tovak {
+namespace {
+
+std::shared_ptr<ComPortCommands> linkNamed(const QString& envLines) {
+  Env::instance().loadFromText(QStringLiteral("BASE_URL=http://127.0.0.1:1\n") + envLines, QStringLiteral("test"));
+  return ComPortCommands::instance();
+}
+
+QString listedPortsLine() { return "AvailablePort [" + listSerialPorts().join(QStringLiteral(", ")) + "]"; }
+
+struct MissingPortCase {
+  const char* name;
+  const char* envLines;
+};
+
+class ComPortCommandsMissingPortTest : public ::testing::TestWithParam<MissingPortCase> {};
+
+TEST_P(ComPortCommandsMissingPortTest, EveryCommandLogsThreeLinesEndingInPortClosed) {
+  test::LogCapture log;
+  std::shared_ptr<ComPortCommands> link;
+  ASSERT_NO_THROW(link = linkNamed(QString::fromUtf8(GetParam().envLines)));
+
+  link->writeCommandsUpInPort(1, 1007);
+  link->writeCommandsDisableEnableAllInPort(0);
+
+  EXPECT_EQ(log.messages(QStringLiteral("tovak.serial")),
+            (QStringList{listedPortsLine(), "Command F1007C1;\n", QStringLiteral("Порт закрыт"), listedPortsLine(),
+                         "Command F999C0;\n", QStringLiteral("Порт закрыт")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ComPortCommandsMissingPortTest,
+                         ::testing::Values(MissingPortCase{"key_absent", ""},
+                                           MissingPortCase{"empty", "NAME_PORT="},
+                                           MissingPortCase{"windows_name", "NAME_PORT=COM3"},
+                                           MissingPortCase{"missing_device", "NAME_PORT=/dev/tovak-no-such-port"},
+                                           MissingPortCase{"socket_without_port", "NAME_PORT=socket://127.0.0.1"},
+                                           MissingPortCase{"socket_with_path", "NAME_PORT=socket://127.0.0.1:80/x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A TCP peer standing in for a serial device server.
+class DeviceServer {
+ public:
+  DeviceServer() {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* connection = server_.nextPendingConnection()) {
+        ++connections_;
+        current_ = connection;
+        QObject::connect(connection, &QTcpSocket::readyRead, [this, connection] { received_ += connection->readAll(); });
+      }
+    });
+  }
+  QString name() const { return QStringLiteral("socket://127.0.0.1:%1").arg(server_.serverPort()); }
+  const QByteArray& received() const { return received_; }
+  int connections() const { return connections_; }
+  bool connected() const { return current_ && current_->state() == QAbstractSocket::ConnectedState; }
+
+ private:
+  QTcpServer server_;
+  QPointer<QTcpSocket> current_;
+  QByteArray received_;
+  int connections_ = 0;
+};
+
+TEST(ComPortCommandsSocketTest, SendsTheSameBytesOverTcpEvenWhileConnecting) {
+  DeviceServer server;
+  test::LogCapture log;
+  auto link = linkNamed("NAME_PORT=" + server.name());
+
+  link->writeCommandsUpInPort(1, 1007);
+  link->writeCommandsDisableEnableAllInPort(0);
+
+  ASSERT_TRUE(test::waitUntil([&] { return server.received().size() >= 17; }));
+  EXPECT_EQ(server.received(), "F1007C1;\nF999C0;\n");
+  const QStringList lines = log.messages(QStringLiteral("tovak.serial"));
+  EXPECT_EQ(lines.value(2), "Write Bytes: 9");
+  EXPECT_EQ(lines.value(5), "Write Bytes: 8");
+}
+
+TEST(ComPortCommandsSocketTest, NobodyListeningMeansThePortIsClosed) {
+  quint16 freePort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    freePort = probe.serverPort();
+  }
+  test::LogCapture log;
+  auto link = linkNamed(QStringLiteral("NAME_PORT=socket://127.0.0.1:%1").arg(freePort));
+  ASSERT_TRUE(test::waitUntil([&] { return !link->isPortOpen(); }));
+
+  link->writeCommandsUpInPort(1, 1007);
+  EXPECT_EQ(log.messages(QStringLiteral("tovak.serial")).last(), QStringLiteral("Порт закрыт"));
+}
+
+TEST(ComPortCommandsSocketTest, InactiveDisconnectsAndResumeConnectsAgain) {
+  DeviceServer server;
+  auto link = linkNamed("NAME_PORT=" + server.name());
+  ASSERT_TRUE(test::waitUntil([&] { return server.connected(); }));
+
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  ASSERT_TRUE(test::waitUntil([&] { return !server.connected(); }));
+  EXPECT_FALSE(link->isPortOpen());
+
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  link->writeCommandsUpInPort(1, 2003);
+  ASSERT_TRUE(test::waitUntil([&] { return server.received() == "F2003C1;\n"; }));
+  EXPECT_EQ(server.connections(), 2);
+}
+
+TEST(ComPortCommandsSocketTest, PeerGoingAwayClosesThePortUntilResumed) {
+  auto server = std::make_unique<DeviceServer>();
+  test::LogCapture log;
+  auto link = linkNamed("NAME_PORT=" + server->name());
+  ASSERT_TRUE(test::waitUntil([&] { return server->connected(); }));
+
+  server.reset();
+  ASSERT_TRUE(test::waitUntil([&] { return !link->isPortOpen(); }));
+  link->writeCommandsUpInPort(1, 1007);
+  EXPECT_EQ(log.messages(QStringLiteral("tovak.serial")).last(), QStringLiteral("Порт закрыт"));
+}
+
+}  // namespace
+}  // namespace tovak
