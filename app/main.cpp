@@ -7,6 +7,7 @@
 #include "http/http_client.h"
 #include "plugin_registrant.h"
 #include "services/asset_bundle.h"
+#include "services/bundle_fonts.h"
 #include "services/video_backend.h"
 #include "tovak_app.h"
 
@@ -32,6 +33,7 @@ QCoro::Task<void> runEntryPoint(TovakAppLaunch launch) {
 
   // 1. The engine binding: the asset bundle and our QML types.
   AssetBundle::initialize(QString::fromUtf8(launch.assets_path));
+  registerBundleFonts();
   qml_register_types_Tovak();
 
   // 2. The video back end.
