@@ -172,6 +172,11 @@ SectionFacade sectionFacade(Section section) {
   return facade;
 }
 
+QRectF buildingBounds() {
+  return sectionFacade(Section::first).silhouette().boundingRect().united(
+      sectionFacade(Section::second).silhouette().boundingRect());
+}
+
 void paintBuilding(QPainter& painter, const BuildingLook& look) {
   Random random(look.seed);
   painter.save();

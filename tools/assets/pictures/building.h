@@ -40,6 +40,9 @@ struct BuildingLook {
   std::uint64_t seed = 1;
 };
 
+// Where the whole building stands on the canvas.
+QRectF buildingBounds();
+
 // The building alone, on canvas coordinates (transform the painter to move it).
 void paintBuilding(QPainter& painter, const BuildingLook& look);
 // The building in its street: sky, city, ground and the building, filling the canvas.

@@ -23,7 +23,7 @@ QImage frame(int index) {
   PicturePainter painter(&picture);
   const double zoom = 1.0 + 0.55 * eased(std::min(1.0, t / 0.8));
   const double scale = zoom * kFrameSize.height() / kCanvasHeight;
-  const QPointF focus(986, 630 - 120 * eased(std::min(1.0, t / 0.8)));
+  const QPointF focus(buildingBounds().center().x(), 630 - 120 * eased(std::min(1.0, t / 0.8)));
   painter.save();
   painter.translate(kFrameSize.width() / 2.0, kFrameSize.height() / 2.0);
   painter.scale(scale, scale);

@@ -80,7 +80,7 @@ QImage withPeople() {
   const double scale = 0.68;
   painter.translate(size.width() / 2.0, size.height() - 40);
   painter.scale(scale, scale);
-  painter.translate(-986, -kGroundLine - 40);
+  painter.translate(-buildingBounds().center().x(), -kGroundLine - 40);
   paintBuildingScene(painter, BuildingLook{Daylight::evening, 0.35, 3});
   painter.restore();
   Random random(0xA11CE);

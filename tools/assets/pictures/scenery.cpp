@@ -90,13 +90,13 @@ void paintTree(QPainter& painter, QPointF base, double height, Daylight light, R
   painter.setBrush(dimmed(QColor(0x6B, 0x4E, 0x37), light));
   painter.drawRect(QRectF(base.x() - height * 0.035, base.y() - height * 0.42, height * 0.07, height * 0.42));
   const QColor leaves = dimmed(QColor(0x4E, 0x8B, 0x47), light);
-  const QColor light_leaves = dimmed(QColor(0x79, 0xB0, 0x5C), light);
+  const QColor lightLeaves = dimmed(QColor(0x79, 0xB0, 0x5C), light);
   const QPointF crown(base.x(), base.y() - height * 0.62);
   for (int i = 0; i < 6; ++i) {
     const QPointF at = crown + QPointF(random.uniform(-0.18, 0.18) * height, random.uniform(-0.18, 0.14) * height);
     const double radius = random.uniform(0.17, 0.25) * height;
     QRadialGradient gradient(at - QPointF(radius * 0.3, radius * 0.3), radius * 1.3);
-    gradient.setColorAt(0, light_leaves);
+    gradient.setColorAt(0, lightLeaves);
     gradient.setColorAt(1, leaves);
     painter.setBrush(gradient);
     painter.drawEllipse(at, radius, radius);
