@@ -8,6 +8,7 @@
 #include "plugin_registrant.h"
 #include "qml_module.h"
 #include "services/asset_bundle.h"
+#include "services/bundle_fonts.h"
 #include "services/video_backend.h"
 #include "tovak_app.h"
 
@@ -31,6 +32,7 @@ QCoro::Task<void> runEntryPoint(TovakAppLaunch launch) {
 
   // 1. The engine binding: the asset bundle and our QML types.
   AssetBundle::initialize(QString::fromUtf8(launch.assets_path));
+  registerBundleFonts();
   installAppQmlModule(*view->engine());
 
   // 2. The video back end.

@@ -1,0 +1,14 @@
+import QtQuick
+import Tovak
+
+// A picture of the asset bundle by the name the screens use
+// ("assets/image/logo.png"), drawn from the picture the image pre-cache
+// holds. Give it a width; its height follows the picture unless set as well.
+// Keep the fill mode Stretch or Tile: the fit and crop modes, or a
+// sourceSize, make Qt Quick decode a copy of its own.
+Image {
+    required property string name
+
+    source: CustomImageCache.url(name)
+    height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
+}

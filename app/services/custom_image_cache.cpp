@@ -1,0 +1,92 @@
+#include "services/custom_image_cache.h"
+
+#include "log/log.h"
+#include "services/asset_bundle.h"
+
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <stdexcept>
+
+namespace tovak {
+namespace {
+
+const char kHolderName[] = "customImageCache";
+
+QStringList numbered(const QString& pattern, int count) {
+  QStringList names;
+  for (int number = 1; number <= count; ++number) names << pattern.arg(number);
+  return names;
+}
+
+QStringList allPaths() {
+  QStringList names = {
+      // house pictures
+      QStringLiteral("assets/gen_plans/full_house.png"),
+      QStringLiteral("assets/gen_plans/gp_16.png"),
+      QStringLiteral("assets/gen_plans/gp_17.png"),
+      QStringLiteral("assets/gen_plans/gp_146.png"),
+      // frame pictures
+      QStringLiteral("assets/image/logo.png"),
+      QStringLiteral("assets/image/menu.png"),
+      QStringLiteral("assets/image/metro_icon.png"),
+      QStringLiteral("assets/image/left-arrow.png"),
+      QStringLiteral("assets/image/right-arrow.png"),
+      // house outlines
+      QStringLiteral("assets/objects/polygon_16.png"),
+      QStringLiteral("assets/objects/polygon_17.png"),
+      QStringLiteral("assets/objects/polygon_146.png"),
+  };
+  // section outlines (there is no 546)
+  for (const int section : {469, 470, 471, 472, 473, 545, 547, 548, 549, 786, 787})
+    names << QStringLiteral("assets/objects/section_%1.png").arg(section);
+  // gallery covers and galleries
+  names << QStringLiteral("assets/carousel/architecture_main.png") << QStringLiteral("assets/carousel/landscaping_main.png");
+  names << numbered(QStringLiteral("assets/carousel/architecture/architecture_%1.png"), 13);
+  names << numbered(QStringLiteral("assets/carousel/landscaping/landscaping_%1.png"), 12);
+  return names;
+}
+
+// A hidden picture that loads off the UI thread and keeps what it loaded.
+constexpr char kLoaderQml[] = "import QtQuick\nImage { asynchronous: true; visible: false }\n";
+
+}  // namespace
+
+const QStringList& CustomImageCache::paths() {
+  static const QStringList names = allPaths();
+  return names;
+}
+
+QUrl CustomImageCache::url(const QString& assetName) { return AssetBundle::url(assetName); }
+
+void CustomImageCache::cachingImages(QQuickItem& root) {
+  QQmlEngine* engine = qmlEngine(&root);
+  if (!engine) throw std::logic_error("The image pre-cache needs an item created by the QML engine");
+  QQmlComponent loader(engine);
+  loader.setData(kLoaderQml, QUrl());
+  if (!loader.isReady()) {
+    qCWarning(lcApp).noquote() << QStringLiteral("[--- Unable to pre-cache pictures: %1 ---]").arg(loader.errorString().trimmed());
+    return;
+  }
+
+  QQuickItem* earlier = root.findChild<QQuickItem*>(QLatin1String(kHolderName), Qt::FindDirectChildrenOnly);
+  auto* holder = new QQuickItem(&root);
+  holder->setObjectName(QLatin1String(kHolderName));
+  holder->setVisible(false);
+  for (const QString& name : paths()) {
+    if (!QFileInfo::exists(AssetBundle::path(name))) {
+      qCWarning(lcApp).noquote() << QStringLiteral("[--- Unable to load asset: %1 ---]").arg(name);
+      continue;
+    }
+    auto* image = qobject_cast<QQuickItem*>(
+        loader.createWithInitialProperties({{QStringLiteral("source"), url(name)}}, qmlContext(&root)));
+    image->setParent(holder);
+    image->setParentItem(holder);
+  }
+  // The earlier loads go only now, so whatever they hold stays cached.
+  if (earlier) earlier->deleteLater();
+}
+
+}  // namespace tovak
