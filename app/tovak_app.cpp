@@ -2,6 +2,7 @@
 
 #include "env/env.h"
 #include "log/log.h"
+#include "services/custom_image_cache.h"
 #include "shared_objects.h"
 
 #include <QLocale>
@@ -41,6 +42,8 @@ void TovakApp::run(QQuickView& view) {
     return;
   }
   view.setTitle(view.rootObject()->property("title").toString());
+  // The fixed pictures start loading now; the first screen does not wait for them.
+  CustomImageCache::cachingImages(*view.rootObject());
 }
 
 }  // namespace tovak

@@ -9,6 +9,6 @@ import Tovak
 Image {
     required property string name
 
-    source: CustomImageCache.url(name)
+    source: AssetBundle.url(name)
     height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
 }

@@ -59,8 +59,6 @@ const QStringList& CustomImageCache::paths() {
   return names;
 }
 
-QUrl CustomImageCache::url(const QString& assetName) { return AssetBundle::url(assetName); }
-
 void CustomImageCache::cachingImages(QQuickItem& root) {
   QQmlEngine* engine = qmlEngine(&root);
   if (!engine) throw std::logic_error("The image pre-cache needs an item created by the QML engine");
@@ -81,7 +79,7 @@ void CustomImageCache::cachingImages(QQuickItem& root) {
       continue;
     }
     auto* image = qobject_cast<QQuickItem*>(
-        loader.createWithInitialProperties({{QStringLiteral("source"), url(name)}}, qmlContext(&root)));
+        loader.createWithInitialProperties({{QStringLiteral("source"), AssetBundle::url(name)}}, qmlContext(&root)));
     image->setParent(holder);
     image->setParentItem(holder);
   }

@@ -14,7 +14,7 @@ namespace tovak {
 //
 // Each picture is held by a hidden, asynchronously loading Image under the
 // root item; while it lives, the decoded picture stays in the cache, and any
-// Image with the same source (`CustomImageCache.url(name)`, no sourceSize,
+// Image with the same source (`AssetBundle.url(name)`, no sourceSize,
 // fillMode Stretch or Tile, as `AssetImage` sets it up) takes it from there
 // at once instead of decoding the file again.
 class CustomImageCache {
@@ -27,20 +27,6 @@ class CustomImageCache {
   // fails only its own load, with one log line. Calling it again replaces the
   // earlier loads, keeping what they already hold in the cache.
   static void cachingImages(QQuickItem& root);
-
-  // The address Qt Quick knows a bundle picture by.
-  static QUrl url(const QString& assetName);
-};
-
-// For QML: `source: CustomImageCache.url("assets/image/logo.png")`.
-class CustomImageCacheQml : public QObject {
-  Q_OBJECT
-  QML_NAMED_ELEMENT(CustomImageCache)
-  QML_SINGLETON
-
- public:
-  using QObject::QObject;
-  Q_INVOKABLE static QUrl url(const QString& assetName) { return CustomImageCache::url(assetName); }
 };
 
 }  // namespace tovak
