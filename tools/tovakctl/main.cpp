@@ -2,6 +2,7 @@
 // code (repositories, serial link) with the kiosk's own configuration.
 
 #include "command.h"
+#include "server_command.h"
 #include "support/await.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,9 @@ namespace tovakctl {
 namespace {
 
 std::vector<Command> commands() {
-  return {};
+  return {
+      serverCommand(),
+  };
 }
 
 int usage(const std::vector<Command>& all) {
