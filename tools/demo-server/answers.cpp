@@ -31,8 +31,10 @@ std::string realtyClass(const Apartment& apartment) { return apartment.business 
 
 Json roomTypes(const Apartment& apartment) {
   Json types = Json::array();
-  if (apartment.rooms == 0) types.push_back("studio");
-  else types.push_back(apartment.rooms);
+  if (apartment.rooms == 0)
+    types.push_back("studio");
+  else
+    types.push_back(apartment.rooms);
   if (apartment.euro) types.push_back("euro");
   return types;
 }

@@ -17,24 +17,27 @@ struct Template {
 
 // First section, floors 2 to 15: thirteen apartments, places 1 to 13.
 constexpr Template kFirstSectionFloor[] = {
-    {1, false, 38.6}, {0, false, 24.8}, {2, true, 44.9},  {2, false, 58.3}, {3, false, 79.4},
+    {1, false, 38.6}, {0, false, 24.8}, {2, true, 44.9},  {2, false, 58.3},  {3, false, 79.4},
     {0, false, 27.1}, {1, false, 36.2}, {3, true, 64.7},  {4, false, 112.5}, {1, false, 41.3},
     {0, false, 26.4}, {2, false, 61.8}, {3, false, 86.9},
 };
 // First section, floor 16: nine penthouses, numbers 183 to 191.
 constexpr Template kFirstSectionTop[] = {
-    {2, false, 72.4}, {3, false, 98.6}, {4, false, 118.7}, {2, true, 63.5}, {3, false, 104.2},
-    {1, false, 52.8}, {4, false, 116.2}, {3, true, 89.9}, {2, false, 76.1},
+    {2, false, 72.4}, {3, false, 98.6},  {4, false, 118.7}, {2, true, 63.5},  {3, false, 104.2},
+    {1, false, 52.8}, {4, false, 116.2}, {3, true, 89.9},   {2, false, 76.1},
 };
 // Second section, floors 2 to 15: eight apartments, places 1 to 8.
 constexpr Template kSecondSectionFloor[] = {
-    {0, false, 25.9}, {1, false, 39.7}, {2, false, 57.6}, {3, false, 81.2},
+    {0, false, 25.9}, {1, false, 39.7}, {2, false, 57.6},  {3, false, 81.2},
     {2, true, 46.3},  {1, false, 37.4}, {4, false, 104.8}, {3, true, 67.5},
 };
 // Second section, floor 16: 304, 306, 307 and 308 (305 was merged into 306).
 constexpr int kSecondSectionTopNumbers[] = {304, 306, 307, 308};
 constexpr Template kSecondSectionTop[] = {
-    {3, false, 96.4}, {4, false, 117.9}, {2, false, 74.6}, {3, true, 88.3},
+    {3, false, 96.4},
+    {4, false, 117.9},
+    {2, false, 74.6},
+    {3, true, 88.3},
 };
 
 // A fixed scramble of the apartment number, for marks that should look
@@ -120,9 +123,7 @@ void addFloor(std::vector<Apartment>& into, const SectionInfo& section, int floo
 
 }  // namespace
 
-std::string Apartment::article() const {
-  return "Т-" + std::to_string(sectionDigit) + "-" + std::to_string(number);
-}
+std::string Apartment::article() const { return "Т-" + std::to_string(sectionDigit) + "-" + std::to_string(number); }
 
 std::string roomName(const Apartment& apartment) {
   if (apartment.rooms == 0) return "Студия";

@@ -34,7 +34,7 @@ struct Apartment {
   int floor = 0;
   int number = 0;  // building-wide, the lamp and outline key
   int numberOnFloor = 0;
-  int rooms = 0;  // 0 for a studio
+  int rooms = 0;      // 0 for a studio
   bool euro = false;  // kitchen-living room instead of a separate kitchen
   double area = 0;
   double ceilingHeight = 0;

@@ -56,8 +56,10 @@ DemoServer::DemoServer(std::function<void(const std::string&)> log) : log_(std::
 }
 
 int DemoServer::bind(int port) {
-  if (port == 0) port_ = server_.bind_to_any_port("127.0.0.1");
-  else port_ = server_.bind_to_port("127.0.0.1", port) ? port : -1;
+  if (port == 0)
+    port_ = server_.bind_to_any_port("127.0.0.1");
+  else
+    port_ = server_.bind_to_port("127.0.0.1", port) ? port : -1;
   return port_;
 }
 
@@ -89,15 +91,15 @@ void DemoServer::installRoutes() {
     sendJson(response, floorsAnswer(catalogue_, *section, origin(request)));
   });
 
-  server_.Get("/api/floors_masterplan_redesign/?", [this](const httplib::Request& request,
-                                                          httplib::Response& response) {
-    bool bad = false;
-    const auto section = integerParameter(request, "section", bad);
-    const auto floorId = integerParameter(request, "floor_id", bad);
-    if (bad) return badQuery(response, "floor_id", "Введите целое число.");
-    const Floor* floor = section && floorId ? catalogue_.findFloor(*section, *floorId) : nullptr;
-    sendJson(response, floor ? floorApartmentsAnswer(*floor, origin(request)) : Json::array());
-  });
+  server_.Get("/api/floors_masterplan_redesign/?",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                bool bad = false;
+                const auto section = integerParameter(request, "section", bad);
+                const auto floorId = integerParameter(request, "floor_id", bad);
+                if (bad) return badQuery(response, "floor_id", "Введите целое число.");
+                const Floor* floor = section && floorId ? catalogue_.findFloor(*section, *floorId) : nullptr;
+                sendJson(response, floor ? floorApartmentsAnswer(*floor, origin(request)) : Json::array());
+              });
 
   server_.Get(R"(/api/flats/(\d+)/?)", [this](const httplib::Request& request, httplib::Response& response) {
     const auto id = integer(request.matches[1]);

@@ -17,8 +17,7 @@ std::optional<Number> readNumber(const std::multimap<std::string, std::string>& 
   if (text.empty()) return std::nullopt;
   Number number{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw BadQuery(key, "Введите число: \"" + text + "\"");
+  if (error != std::errc() || end != text.data() + text.size()) throw BadQuery(key, "Введите число: \"" + text + "\"");
   return number;
 }
 

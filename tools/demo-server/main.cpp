@@ -7,7 +7,6 @@
 
 #include "demo_server.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +15,6 @@
 #include <string>
 
 namespace {
-
-tovak::demo::DemoServer* running = nullptr;
-
-void stopOnSignal(int) {
-  if (running) running->stop();
-}
 
 int usage() {
   std::fprintf(stderr, "usage: tovak-demo-server [--port PORT]\n");
@@ -57,8 +50,6 @@ int main(int argc, char** argv) {
     std::lock_guard lock(output);
     std::cout << "tovak-demo-server listening on http://127.0.0.1:" << bound << std::endl;
   }
-  running = &server;
-  std::signal(SIGINT, stopOnSignal);
-  std::signal(SIGTERM, stopOnSignal);
+  // Serves until the process is stopped.
   return server.listen() ? 0 : 1;
 }

@@ -15,8 +15,10 @@ constexpr double kMargin = 60;
 std::string n(double value) {
   std::ostringstream text;
   const double rounded = std::round(value * 10) / 10;
-  if (rounded == std::trunc(rounded)) text << static_cast<long long>(rounded);
-  else text << rounded;
+  if (rounded == std::trunc(rounded))
+    text << static_cast<long long>(rounded);
+  else
+    text << rounded;
   return text.str();
 }
 
@@ -120,9 +122,12 @@ std::vector<Zone> livingZones(const Apartment& apartment) {
   zones.push_back(apartment.euro ? Zone{"Кухня-гостиная", 1.3} : Zone{"Кухня", 0.7});
   const int bedrooms = apartment.euro ? apartment.rooms - 1 : apartment.rooms;
   for (int index = 0; index < bedrooms; ++index) {
-    if (!apartment.euro && apartment.rooms >= 2 && index == 0) zones.push_back({"Гостиная", 1.25});
-    else if (apartment.masterBedroom && index == bedrooms - 1) zones.push_back({"Мастер-спальня", 1.15});
-    else zones.push_back({apartment.rooms == 1 ? "Комната" : "Спальня", 1.0});
+    if (!apartment.euro && apartment.rooms >= 2 && index == 0)
+      zones.push_back({"Гостиная", 1.25});
+    else if (apartment.masterBedroom && index == bedrooms - 1)
+      zones.push_back({"Мастер-спальня", 1.15});
+    else
+      zones.push_back({apartment.rooms == 1 ? "Комната" : "Спальня", 1.0});
   }
   return zones;
 }
@@ -143,16 +148,19 @@ std::string apartmentPlan(const Apartment& apartment) {
   const double hallDepth = depth * 0.58;
   const std::vector<Zone> zones = livingZones(apartment);
 
-  std::string floors = rect("st1", left, top, strip, hallDepth) + rect("st2", left, top + hallDepth, strip, depth - hallDepth);
-  std::string walls = rect("st3", left, top, width, depth) + line("st4", left, top + hallDepth, left + strip, top + hallDepth) +
+  std::string floors =
+      rect("st1", left, top, strip, hallDepth) + rect("st2", left, top + hallDepth, strip, depth - hallDepth);
+  std::string walls = rect("st3", left, top, width, depth) +
+                      line("st4", left, top + hallDepth, left + strip, top + hallDepth) +
                       line("st4", left + strip, top, left + strip, top + depth);
   std::string windows;
   std::string doors = door(left + strip * 0.3, top + hallDepth);
-  std::string labels = text("st7", left + 12, top + 30, "Прихожая") +
-                       text("st8", left + 12, top + 52, areaLabel(strip * hallDepth / kPixelsPerMetre / kPixelsPerMetre)) +
-                       text("st7", left + 12, top + hallDepth + 30, apartment.twoBathrooms ? "Санузлы" : "Санузел") +
-                       text("st8", left + 12, top + hallDepth + 52,
-                            areaLabel(strip * (depth - hallDepth) / kPixelsPerMetre / kPixelsPerMetre));
+  std::string labels =
+      text("st7", left + 12, top + 30, "Прихожая") +
+      text("st8", left + 12, top + 52, areaLabel(strip * hallDepth / kPixelsPerMetre / kPixelsPerMetre)) +
+      text("st7", left + 12, top + hallDepth + 30, apartment.twoBathrooms ? "Санузлы" : "Санузел") +
+      text("st8", left + 12, top + hallDepth + 52,
+           areaLabel(strip * (depth - hallDepth) / kPixelsPerMetre / kPixelsPerMetre));
 
   // Rooms in rows of at most three; the rows' outer walls are the facades.
   const std::size_t rows = (zones.size() + 2) / 3;
@@ -187,7 +195,8 @@ std::string apartmentPlan(const Apartment& apartment) {
               text("st7", from + 14, top + depth + outside / 2 + 6, apartment.terrace ? "Терраса" : "Балкон");
   }
 
-  std::string document = header("plan_" + std::to_string(apartment.id), width + 2 * kMargin, depth + outside + 2 * kMargin);
+  std::string document =
+      header("plan_" + std::to_string(apartment.id), width + 2 * kMargin, depth + outside + 2 * kMargin);
   document += group("Floors", floors);
   if (!outdoor.empty()) document += group("Outdoor", outdoor);
   document += group("Walls", walls);
@@ -207,8 +216,8 @@ std::string floorPlan(const Catalogue& catalogue, const Floor& floor) {
 
   std::string rooms;
   std::string walls = rect("st3", 80, 120, kWidth - 160, kHeight - 240);
-  std::string labels = text("st7", 80, 80, "Секция " + std::to_string(floor.sectionDigit) + ", этаж " +
-                                               std::to_string(floor.number));
+  std::string labels =
+      text("st7", 80, 80, "Секция " + std::to_string(floor.sectionDigit) + ", этаж " + std::to_string(floor.number));
   if (onFloor.empty()) {
     rooms = rect("st2", 80, 120, 480, kHeight - 240) + rect("st1", 560, 120, kWidth - 640, kHeight - 240);
     walls += line("st4", 560, 120, 560, kHeight - 120);

@@ -65,9 +65,12 @@ Json filterJson(const FilterModel& filter) {
     rooms = Json::array();
     for (const QString& key : *filter.roomKeys) rooms.push_back(text(key));
   }
-  return Json{{"roomKeys", rooms},         {"euroLayout", filter.euroLayout},
-              {"priceTo", optional(filter.priceTo)}, {"priceFrom", optional(filter.priceFrom)},
-              {"floorFrom", optional(filter.floorFrom)}, {"floorTo", optional(filter.floorTo)}};
+  return Json{{"roomKeys", rooms},
+              {"euroLayout", filter.euroLayout},
+              {"priceTo", optional(filter.priceTo)},
+              {"priceFrom", optional(filter.priceFrom)},
+              {"floorFrom", optional(filter.floorFrom)},
+              {"floorTo", optional(filter.floorTo)}};
 }
 
 class Report {
@@ -87,7 +90,8 @@ class Report {
     }
   }
 
-  // A request that could not be sent because an earlier one gave nothing to ask for.
+  // Prints `line` with `error`: a request that failed, or one that could not be
+  // sent because an earlier one gave nothing to ask for.
   void fail(Json line, const std::string& error) {
     line["error"] = error;
     failed_ = true;
@@ -147,14 +151,13 @@ QCoro::Task<int> run(QStringList arguments) {
     co_await report.run(std::move(line), houses.getAppartamentsFloorByIdFloor(idFloor, section), floorJson);
   }
 
-  auto all = co_await report.run(requestLine("getAllSections"), flats.getAllSections(),
-                                 arrayOf<std::vector<FlatNewInfo>>);
+  auto all =
+      co_await report.run(requestLine("getAllSections"), flats.getAllSections(), arrayOf<std::vector<FlatNewInfo>>);
   if (!all || all->empty()) {
     report.fail(requestLine("getFlatNewById"), "no apartment to ask for: the unfiltered list held none");
   } else {
     const QString flatId = QString::number(all->front().id);
-    co_await report.run(requestLine("getFlatNewById", "flatId", text(flatId)), flats.getFlatNewById(flatId),
-                        flatJson);
+    co_await report.run(requestLine("getFlatNewById", "flatId", text(flatId)), flats.getFlatNewById(flatId), flatJson);
   }
 
   // What "Применить" sends before the visitor has chosen anything.

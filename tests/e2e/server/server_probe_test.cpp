@@ -18,8 +18,15 @@ namespace {
 QString dist() { return qEnvironmentVariable("TOVAK_DIST_DIR"); }
 
 const std::vector<std::string> kRequests = {
-    "getHouse",       "getFloorsData",  "getAppartamentsFloorByIdFloor", "getFloorsData", "getAppartamentsFloorByIdFloor",
-    "getAllSections", "getFlatNewById", "getApartmentFilter",            "getFilterData",
+    "getHouse",
+    "getFloorsData",
+    "getAppartamentsFloorByIdFloor",
+    "getFloorsData",
+    "getAppartamentsFloorByIdFloor",
+    "getAllSections",
+    "getFlatNewById",
+    "getApartmentFilter",
+    "getFilterData",
 };
 
 class DemoServerProcess {
@@ -31,7 +38,8 @@ class DemoServerProcess {
     while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
     }
     const QString first = QString::fromUtf8(process_.readLine()).trimmed();
-    const QRegularExpressionMatch match = QRegularExpression("^tovak-demo-server listening on (http://\\S+)$").match(first);
+    const QRegularExpressionMatch match =
+        QRegularExpression("^tovak-demo-server listening on (http://\\S+)$").match(first);
     if (match.hasMatch()) baseUrl_ = match.captured(1);
   }
   ~DemoServerProcess() { stop(); }

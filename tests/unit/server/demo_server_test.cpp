@@ -212,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"studios", FilterModel{roomKeys({"0"})}, [](const FlatNewInfo& f) { return f.room == 0; }},
         SearchCase{"two_and_three_rooms", FilterModel{roomKeys({"3", "2"})},
                    [](const FlatNewInfo& f) { return f.room == 2 || f.room == 3; }},
-        SearchCase{"four_rooms_and_more", FilterModel{roomKeys({"4"})}, [](const FlatNewInfo& f) { return f.room >= 4; }},
+        SearchCase{"four_rooms_and_more", FilterModel{roomKeys({"4"})},
+                   [](const FlatNewInfo& f) { return f.room >= 4; }},
         SearchCase{"euro_layouts", FilterModel{nullptr, true}, [](const FlatNewInfo& f) { return f.euro; }},
         SearchCase{"floors_three_to_five", FilterModel{nullptr, false, {}, {}, 3, 5},
                    [](const FlatNewInfo& f) { return f.floor.toInt() >= 3 && f.floor.toInt() <= 5; }},
@@ -268,10 +269,14 @@ TEST_F(DemoServerTest, PlansAreWrittenTheWayVectorEditorsExportThem) {
     while (!reader.atEnd()) {
       reader.readNext();
       if (reader.isStartElement()) {
-        if (reader.name() == QLatin1String("style")) style = reader.readElementText();
-        else if (reader.name() == QLatin1String("pattern")) ++patterns;
-        else if (reader.name() == QLatin1String("g")) ++groups, ++depthInGroup;
-        else if (depthInGroup > 0 && reader.attributes().hasAttribute(QLatin1String("class"))) ++classedShapesInGroups;
+        if (reader.name() == QLatin1String("style"))
+          style = reader.readElementText();
+        else if (reader.name() == QLatin1String("pattern"))
+          ++patterns;
+        else if (reader.name() == QLatin1String("g"))
+          ++groups, ++depthInGroup;
+        else if (depthInGroup > 0 && reader.attributes().hasAttribute(QLatin1String("class")))
+          ++classedShapesInGroups;
       } else if (reader.isEndElement() && reader.name() == QLatin1String("g")) {
         --depthInGroup;
       }

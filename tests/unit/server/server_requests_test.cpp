@@ -82,14 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                   sending([](Repositories& r) { return r.houses.getFloorsData(Sections::second); }),
                   "/api/floors?order=actual_price&project=dom-na-tovak&phase=&building=631&building_group=91&"
                   "section=1085"},
-        QueryCase{"floor_apartments_building_as_text",
-                  sending([](Repositories& r) {
+        QueryCase{"floor_apartments_building_as_text", sending([](Repositories& r) {
                     return r.houses.getAppartamentsFloorByIdFloor(QStringLiteral("108607"), Sections::first);
                   }),
                   "/api/floors_masterplan_redesign?filter_type=price&project=dom-na-tovak&section=1086&"
                   "floor_id=108607&bulding=631"},
-        QueryCase{"floor_apartments_identifier_encoded",
-                  sending([](Repositories& r) {
+        QueryCase{"floor_apartments_identifier_encoded", sending([](Repositories& r) {
                     return r.houses.getAppartamentsFloorByIdFloor(QStringLiteral("7 a,b&c"), Sections::second);
                   }),
                   "/api/floors_masterplan_redesign?filter_type=price&project=dom-na-tovak&section=1085&"
@@ -110,13 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"filter_one_room_kind",
                   sending([](Repositories& r) { return r.flats.getApartmentFilter(FilterModel{rooms({"2"})}); }),
                   std::string(kFilterPrefix) + "room=2&building=&floor_0=&floor_1=&price_0=&price_1=&euro="},
-        QueryCase{"filter_three_room_kinds_in_choice_order",
-                  sending([](Repositories& r) {
+        QueryCase{"filter_three_room_kinds_in_choice_order", sending([](Repositories& r) {
                     return r.flats.getApartmentFilter(FilterModel{rooms({"2", "0", "4"})});
                   }),
                   std::string(kFilterPrefix) + "room=2%2C0%2C4&building=&floor_0=&floor_1=&price_0=&price_1=&euro="},
-        QueryCase{"filter_everything_chosen",
-                  sending([](Repositories& r) {
+        QueryCase{"filter_everything_chosen", sending([](Repositories& r) {
                     return r.flats.getApartmentFilter(FilterModel{rooms({"1"}), true, 12500000.5, 5000000.0, 3, 12});
                   }),
                   std::string(kFilterPrefix) +
@@ -238,19 +234,22 @@ TEST_P(ClientErrorTest, IsLoggedAndRaisedAsAFreshClientErrorCarryingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ClientErrorTest,
-    ::testing::Combine(
-        ::testing::Values(
-            FailureCase{"houses", "/api/building_groups", sending([](Repositories& r) { return r.houses.getHouse(); })},
-            FailureCase{"floors", "/api/floors",
-                        sending([](Repositories& r) { return r.houses.getFloorsData(Sections::second); })},
-            FailureCase{"one_apartment", "/api/flats/12",
-                        sending([](Repositories& r) { return r.flats.getFlatNewById("12"); })},
-            FailureCase{"first_page", "/api/flats", sending([](Repositories& r) { return r.flats.getAllSections(); })},
-            FailureCase{"filtered_list", "/api/flats",
-                        sending([](Repositories& r) { return r.flats.getApartmentFilter(FilterModel{}); })},
-            FailureCase{"facets", "/api/floors/facets",
-                        sending([](Repositories& r) { return r.flats.getFilterData(); })}),
-        ::testing::Values(Failure::NotFound, Failure::ServerError, Failure::NobodyListening)),
+    ::testing::Combine(::testing::Values(FailureCase{"houses", "/api/building_groups",
+                                                     sending([](Repositories& r) { return r.houses.getHouse(); })},
+                                         FailureCase{"floors", "/api/floors", sending([](Repositories& r) {
+                                                       return r.houses.getFloorsData(Sections::second);
+                                                     })},
+                                         FailureCase{"one_apartment", "/api/flats/12", sending([](Repositories& r) {
+                                                       return r.flats.getFlatNewById("12");
+                                                     })},
+                                         FailureCase{"first_page", "/api/flats",
+                                                     sending([](Repositories& r) { return r.flats.getAllSections(); })},
+                                         FailureCase{"filtered_list", "/api/flats", sending([](Repositories& r) {
+                                                       return r.flats.getApartmentFilter(FilterModel{});
+                                                     })},
+                                         FailureCase{"facets", "/api/floors/facets",
+                                                     sending([](Repositories& r) { return r.flats.getFilterData(); })}),
+                       ::testing::Values(Failure::NotFound, Failure::ServerError, Failure::NobodyListening)),
     failureCaseName);
 
 class FloorApartmentFailureTest : public ServerRequestsTest, public ::testing::WithParamInterface<int> {};

@@ -50,7 +50,8 @@ void logFloorApartmentsFailure(const HttpError& error) {
 HouseApiDataSource::HouseApiDataSource(HttpClient& client) : client_(client) {}
 
 QCoro::Task<std::vector<InfoHouse>> HouseApiDataSource::getHouse() {
-  const HttpResponse response = co_await getReportingClientErrors(client_, QStringLiteral("/building_groups"), housesQuery());
+  const HttpResponse response =
+      co_await getReportingClientErrors(client_, QStringLiteral("/building_groups"), housesQuery());
   if (response.statusCode != 200) co_return {};
   co_return infoHouseFromJson(response.data.dump());
 }
@@ -69,7 +70,8 @@ QCoro::Task<std::vector<Floorinfo>> HouseApiDataSource::getFloorsData(Sections s
 QCoro::Task<InfoApartmentPtr> HouseApiDataSource::getAppartamentsFloorByIdFloor(QString idFloor, Sections section) {
   HttpResponse response;
   try {
-    response = co_await client_.get(QStringLiteral("/floors_masterplan_redesign"), floorApartmentsQuery(idFloor, section));
+    response =
+        co_await client_.get(QStringLiteral("/floors_masterplan_redesign"), floorApartmentsQuery(idFloor, section));
   } catch (const HttpError& error) {
     logFloorApartmentsFailure(error);
     throw PlainError();
