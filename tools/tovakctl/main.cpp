@@ -3,6 +3,7 @@
 
 #include "command.h"
 #include "lamp_commands.h"
+#include "server_command.h"
 #include "support/await.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace {
 std::vector<Command> commands() {
   std::vector<Command> all;
   const auto add = [&all](const std::vector<Command>& family) { all.insert(all.end(), family.begin(), family.end()); };
+  all.push_back(serverCommand());
   add(lampCommands());
   return all;
 }

@@ -1,0 +1,3 @@
+#include "src/domain/models/records_log.h"
+
+Q_LOGGING_CATEGORY(lcRecords, "tovak.records")

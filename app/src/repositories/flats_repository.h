@@ -1,0 +1,37 @@
+#pragma once
+
+// The way to the server's apartments, apartment lists and search facets.
+// Records and errors come back as the data source gives them.
+
+#include "src/data/datasources/data_api_flats_source.h"
+
+#include <memory>
+
+namespace tovak {
+
+class FlatsRepository {
+ public:
+  virtual ~FlatsRepository() = default;
+
+  virtual QCoro::Task<FlatNewInfo> getFlatNewById(QString flatId) = 0;
+  // Reads `filter` before it returns; the caller may change it afterwards.
+  virtual QCoro::Task<std::vector<FlatNewInfo>> getApartmentFilter(const FilterModel& filter) = 0;
+  virtual QCoro::Task<std::vector<FlatNewInfo>> getAllSections() = 0;
+  // Null when the server had no facets to give.
+  virtual QCoro::Task<FilterDataModelPtr> getFilterData() = 0;
+};
+
+class FlatsRepositoryImpl : public FlatsRepository {
+ public:
+  explicit FlatsRepositoryImpl(std::shared_ptr<DataApiFlatsSource> source);
+
+  QCoro::Task<FlatNewInfo> getFlatNewById(QString flatId) override;
+  QCoro::Task<std::vector<FlatNewInfo>> getApartmentFilter(const FilterModel& filter) override;
+  QCoro::Task<std::vector<FlatNewInfo>> getAllSections() override;
+  QCoro::Task<FilterDataModelPtr> getFilterData() override;
+
+ private:
+  std::shared_ptr<DataApiFlatsSource> source_;
+};
+
+}  // namespace tovak

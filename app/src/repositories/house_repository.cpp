@@ -1,0 +1,17 @@
+#include "src/repositories/house_repository.h"
+
+namespace tovak {
+
+HouseRepositoryImpl::HouseRepositoryImpl(std::shared_ptr<HouseApiDataSource> source) : source_(std::move(source)) {}
+
+QCoro::Task<std::vector<InfoHouse>> HouseRepositoryImpl::getHouse() { return source_->getHouse(); }
+
+QCoro::Task<std::vector<Floorinfo>> HouseRepositoryImpl::getFloorsData(Sections section) {
+  return source_->getFloorsData(section);
+}
+
+QCoro::Task<InfoApartmentPtr> HouseRepositoryImpl::getAppartamentsFloorByIdFloor(QString idFloor, Sections section) {
+  return source_->getAppartamentsFloorByIdFloor(std::move(idFloor), section);
+}
+
+}  // namespace tovak

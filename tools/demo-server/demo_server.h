@@ -1,0 +1,43 @@
+#pragma once
+
+// The demo sales server on loopback: the seven requests the kiosk makes,
+// the apartment and floor plans, and one log line per request served.
+
+#include "catalogue.h"
+
+#include <httplib.h>
+
+#include <functional>
+#include <string>
+
+namespace tovak::demo {
+
+class DemoServer {
+ public:
+  // `log` receives one line per request served (method, target, version, status).
+  explicit DemoServer(std::function<void(const std::string&)> log);
+  DemoServer(const DemoServer&) = delete;
+  DemoServer& operator=(const DemoServer&) = delete;
+
+  // Binds 127.0.0.1:`port` (0 for any free port); gives the port, or -1.
+  int bind(int port);
+  // Serves until stop(); blocks the calling thread.
+  bool listen();
+  void stop();
+  bool running() const;
+
+  const Catalogue& catalogue() const { return catalogue_; }
+
+ private:
+  void installRoutes();
+  // "http://HOST:PORT" as the client asked for it, so plan addresses work
+  // under whatever name the kiosk uses for this machine.
+  std::string origin(const httplib::Request& request) const;
+
+  Catalogue catalogue_;
+  httplib::Server server_;
+  std::function<void(const std::string&)> log_;
+  int port_ = -1;
+};
+
+}  // namespace tovak::demo

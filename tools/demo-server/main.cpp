@@ -1,0 +1,55 @@
+// tovak-demo-server: the sales server of the demo environment, on loopback.
+//
+//   tovak-demo-server [--port PORT]
+//
+// PORT 0 takes any free port. The first line on standard output names the
+// address it listens on; then one line per request served.
+
+#include "demo_server.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: tovak-demo-server [--port PORT]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 8765;
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], "--port") == 0 && index + 1 < argc) {
+      char* end = nullptr;
+      const long value = std::strtol(argv[++index], &end, 10);
+      if (*end != '\0' || value < 0 || value > 65535) return usage();
+      port = static_cast<int>(value);
+    } else {
+      return usage();
+    }
+  }
+
+  std::mutex output;
+  tovak::demo::DemoServer server([&output](const std::string& line) {
+    std::lock_guard lock(output);
+    std::cout << line << std::endl;
+  });
+  const int bound = server.bind(port);
+  if (bound < 0) {
+    std::fprintf(stderr, "tovak-demo-server: cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  {
+    std::lock_guard lock(output);
+    std::cout << "tovak-demo-server listening on http://127.0.0.1:" << bound << std::endl;
+  }
+  // Serves until the process is stopped.
+  return server.listen() ? 0 : 1;
+}

@@ -1,0 +1,257 @@
+#include "plans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace tovak::demo {
+namespace {
+
+constexpr double kPixelsPerMetre = 40;
+constexpr double kMargin = 60;
+
+// Coordinates with at most one decimal, as editors round them.
+std::string n(double value) {
+  std::ostringstream text;
+  const double rounded = std::round(value * 10) / 10;
+  if (rounded == std::trunc(rounded))
+    text << static_cast<long long>(rounded);
+  else
+    text << rounded;
+  return text.str();
+}
+
+// "10,2 м²": the way the sales office writes areas on plans.
+std::string areaLabel(double square) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed);
+  text.precision(1);
+  text << square;
+  std::string label = text.str();
+  std::replace(label.begin(), label.end(), '.', ',');
+  return label + " м²";
+}
+
+const char* kStyle =
+    "<style type=\"text/css\">\n"
+    "\t.st0{fill:#FFFFFF;}\n"
+    "\t.st1{fill:url(#Parquet);}\n"
+    "\t.st2{fill:url(#Tiles);}\n"
+    "\t.st3{fill:none;stroke:#3C3C3B;stroke-width:10;stroke-miterlimit:10;}\n"
+    "\t.st4{fill:none;stroke:#3C3C3B;stroke-width:5;stroke-miterlimit:10;}\n"
+    "\t.st5{fill:#DCEBF5;stroke:#3C3C3B;stroke-width:2;stroke-miterlimit:10;}\n"
+    "\t.st6{fill:none;stroke:#9D9D9C;stroke-width:1.5;stroke-miterlimit:10;}\n"
+    "\t.st7{font-family:'Inter-Medium';font-size:16px;fill:#3C3C3B;}\n"
+    "\t.st8{font-family:'Inter-Regular';font-size:14px;fill:#706F6F;}\n"
+    "\t.st9{fill:#F2EFE9;}\n"
+    "\t.st10{fill:none;stroke:#D8CFC0;stroke-width:1;stroke-miterlimit:10;}\n"
+    "\t.st11{fill:#E3E3E3;}\n"
+    "\t.st12{fill:#C9A96E;fill-opacity:0.35;}\n"
+    "</style>\n";
+
+// Fill patterns. Editors also leave swatches behind that nothing uses: the
+// first one is such a leftover, a pattern with a single child.
+const char* kPatterns =
+    "<pattern  width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\" id=\"Unnamed_Pattern\" viewBox=\"0 0 8 8\" "
+    "style=\"overflow:visible;\"><rect class=\"st0\" width=\"8\" height=\"8\"/></pattern>\n"
+    "<defs>\n"
+    "\t<pattern  width=\"24\" height=\"12\" patternUnits=\"userSpaceOnUse\" id=\"Parquet\" viewBox=\"0 0 24 12\" "
+    "style=\"overflow:visible;\">\n"
+    "\t\t<g>\n"
+    "\t\t\t<rect class=\"st9\" width=\"24\" height=\"12\"/>\n"
+    "\t\t\t<line class=\"st10\" x1=\"0\" y1=\"6\" x2=\"24\" y2=\"6\"/>\n"
+    "\t\t\t<line class=\"st10\" x1=\"12\" y1=\"0\" x2=\"12\" y2=\"6\"/>\n"
+    "\t\t\t<line class=\"st10\" x1=\"0\" y1=\"6\" x2=\"0\" y2=\"12\"/>\n"
+    "\t\t</g>\n"
+    "\t</pattern>\n"
+    "\t<pattern  width=\"16\" height=\"16\" patternUnits=\"userSpaceOnUse\" id=\"Tiles\" viewBox=\"0 0 16 16\" "
+    "style=\"overflow:visible;\">\n"
+    "\t\t<g>\n"
+    "\t\t\t<rect class=\"st0\" width=\"16\" height=\"16\"/>\n"
+    "\t\t\t<polyline class=\"st10\" points=\"0,16 0,0 16,0\"/>\n"
+    "\t\t</g>\n"
+    "\t</pattern>\n"
+    "</defs>\n";
+
+std::string header(const std::string& id, double width, double height) {
+  const std::string box = "0 0 " + n(width) + " " + n(height);
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<svg version=\"1.1\" id=\"" +
+         id +
+         "\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" x=\"0px\" y=\"0px\"\n"
+         "\t viewBox=\"" +
+         box + "\" style=\"enable-background:new " + box + ";\" xml:space=\"preserve\">\n" + kStyle + kPatterns;
+}
+
+std::string rect(const char* style, double x, double y, double width, double height) {
+  return "\t<rect x=\"" + n(x) + "\" y=\"" + n(y) + "\" class=\"" + style + "\" width=\"" + n(width) + "\" height=\"" +
+         n(height) + "\"/>\n";
+}
+
+std::string line(const char* style, double x1, double y1, double x2, double y2) {
+  return "\t<line class=\"" + std::string(style) + "\" x1=\"" + n(x1) + "\" y1=\"" + n(y1) + "\" x2=\"" + n(x2) +
+         "\" y2=\"" + n(y2) + "\"/>\n";
+}
+
+std::string text(const char* style, double x, double y, const std::string& content) {
+  return "\t<text transform=\"matrix(1 0 0 1 " + n(x) + " " + n(y) + ")\" class=\"" + style + "\">" + content +
+         "</text>\n";
+}
+
+// A door of 0.9 m hinged at (x, y), opening into the room below it.
+std::string door(double x, double y) {
+  const double leaf = 0.9 * kPixelsPerMetre;
+  return "\t<path class=\"st6\" d=\"M" + n(x) + "," + n(y) + "v" + n(leaf) + "c" + n(leaf * 0.55) + ",0," + n(leaf) +
+         "," + n(-leaf * 0.45) + "," + n(leaf) + "," + n(-leaf) + "\"/>\n";
+}
+
+std::string group(const std::string& id, const std::string& shapes) {
+  return "<g id=\"" + id + "\">\n" + shapes + "</g>\n";
+}
+
+struct Zone {
+  std::string name;
+  double weight;
+};
+
+// The living part of the apartment from left to right.
+std::vector<Zone> livingZones(const Apartment& apartment) {
+  if (apartment.rooms == 0) return {{"Студия", 1.0}};
+  std::vector<Zone> zones;
+  zones.push_back(apartment.euro ? Zone{"Кухня-гостиная", 1.3} : Zone{"Кухня", 0.7});
+  const int bedrooms = apartment.euro ? apartment.rooms - 1 : apartment.rooms;
+  for (int index = 0; index < bedrooms; ++index) {
+    if (!apartment.euro && apartment.rooms >= 2 && index == 0)
+      zones.push_back({"Гостиная", 1.25});
+    else if (apartment.masterBedroom && index == bedrooms - 1)
+      zones.push_back({"Мастер-спальня", 1.15});
+    else
+      zones.push_back({apartment.rooms == 1 ? "Комната" : "Спальня", 1.0});
+  }
+  return zones;
+}
+
+}  // namespace
+
+std::string apartmentPlan(const Apartment& apartment) {
+  const double widthMetres = std::sqrt(apartment.area * 1.6);
+  const double depthMetres = apartment.area / widthMetres;
+  const double width = widthMetres * kPixelsPerMetre;
+  const double depth = depthMetres * kPixelsPerMetre;
+  const double outside = apartment.terrace ? 2.4 * kPixelsPerMetre : (apartment.balcony ? 1.2 * kPixelsPerMetre : 0);
+  const double left = kMargin;
+  const double top = kMargin;
+
+  // The hall and the bathroom take a strip on the entrance side.
+  const double strip = std::max(1.9, widthMetres * 0.2) * kPixelsPerMetre;
+  const double hallDepth = depth * 0.58;
+  const std::vector<Zone> zones = livingZones(apartment);
+
+  std::string floors =
+      rect("st1", left, top, strip, hallDepth) + rect("st2", left, top + hallDepth, strip, depth - hallDepth);
+  std::string walls = rect("st3", left, top, width, depth) +
+                      line("st4", left, top + hallDepth, left + strip, top + hallDepth) +
+                      line("st4", left + strip, top, left + strip, top + depth);
+  std::string windows;
+  std::string doors = door(left + strip * 0.3, top + hallDepth);
+  std::string labels =
+      text("st7", left + 12, top + 30, "Прихожая") +
+      text("st8", left + 12, top + 52, areaLabel(strip * hallDepth / kPixelsPerMetre / kPixelsPerMetre)) +
+      text("st7", left + 12, top + hallDepth + 30, apartment.twoBathrooms ? "Санузлы" : "Санузел") +
+      text("st8", left + 12, top + hallDepth + 52,
+           areaLabel(strip * (depth - hallDepth) / kPixelsPerMetre / kPixelsPerMetre));
+
+  // Rooms in rows of at most three; the rows' outer walls are the facades.
+  const std::size_t rows = (zones.size() + 2) / 3;
+  const double rowDepth = depth / static_cast<double>(rows);
+  for (std::size_t row = 0; row < rows; ++row) {
+    const std::size_t first = row * zones.size() / rows;
+    const std::size_t last = (row + 1) * zones.size() / rows;
+    double weights = 0;
+    for (std::size_t index = first; index < last; ++index) weights += zones[index].weight;
+    const double y = top + rowDepth * static_cast<double>(row);
+    const bool facadeBelow = row + 1 == rows;
+    if (row > 0) walls += line("st4", left + strip, y, left + width, y);
+    double x = left + strip;
+    for (std::size_t index = first; index < last; ++index) {
+      const double zoneWidth = (width - strip) * zones[index].weight / weights;
+      floors += rect("st1", x, y, zoneWidth, rowDepth);
+      if (index > first) walls += line("st4", x, y, x, y + rowDepth);
+      windows += rect("st5", x + zoneWidth * 0.25, facadeBelow ? y + rowDepth - 6 : y - 6, zoneWidth * 0.5, 12);
+      doors += door(x + 6, facadeBelow ? y + 8 : y + rowDepth - 0.9 * kPixelsPerMetre - 8);
+      labels += text("st7", x + 12, y + rowDepth / 2 - 6, zones[index].name) +
+                text("st8", x + 12, y + rowDepth / 2 + 16,
+                     areaLabel(zoneWidth * rowDepth / kPixelsPerMetre / kPixelsPerMetre));
+      x += zoneWidth;
+    }
+  }
+  if (apartment.bathroomWindow) windows += rect("st5", left - 6, top + hallDepth + 20, 12, 40);
+
+  std::string outdoor;
+  if (outside > 0) {
+    const double from = left + strip;
+    outdoor = rect("st12", from, top + depth, width - strip, outside) +
+              text("st7", from + 14, top + depth + outside / 2 + 6, apartment.terrace ? "Терраса" : "Балкон");
+  }
+
+  std::string document =
+      header("plan_" + std::to_string(apartment.id), width + 2 * kMargin, depth + outside + 2 * kMargin);
+  document += group("Floors", floors);
+  if (!outdoor.empty()) document += group("Outdoor", outdoor);
+  document += group("Walls", walls);
+  document += group("Windows", windows);
+  document += group("Doors", doors);
+  document += group("Labels", labels);
+  document += "</svg>\n";
+  return document;
+}
+
+std::string floorPlan(const Catalogue& catalogue, const Floor& floor) {
+  constexpr double kWidth = 1600;
+  constexpr double kHeight = 1000;
+  std::vector<const Apartment*> onFloor;
+  for (const Apartment& apartment : catalogue.apartments())
+    if (apartment.section == floor.section && apartment.floor == floor.number) onFloor.push_back(&apartment);
+
+  std::string rooms;
+  std::string walls = rect("st3", 80, 120, kWidth - 160, kHeight - 240);
+  std::string labels =
+      text("st7", 80, 80, "Секция " + std::to_string(floor.sectionDigit) + ", этаж " + std::to_string(floor.number));
+  if (onFloor.empty()) {
+    rooms = rect("st2", 80, 120, 480, kHeight - 240) + rect("st1", 560, 120, kWidth - 640, kHeight - 240);
+    walls += line("st4", 560, 120, 560, kHeight - 120);
+    labels += text("st7", 110, 200, "Вестибюль") + text("st7", 590, 200, "Коммерческие помещения");
+  } else {
+    // Two rows of apartments along a corridor, widths following the areas.
+    const std::size_t topRow = (onFloor.size() + 1) / 2;
+    const double rowDepth = (kHeight - 240 - 120) / 2;
+    for (int row = 0; row < 2; ++row) {
+      const std::size_t from = row == 0 ? 0 : topRow;
+      const std::size_t to = row == 0 ? topRow : onFloor.size();
+      double total = 0;
+      for (std::size_t index = from; index < to; ++index) total += onFloor[index]->area;
+      double x = 80;
+      const double y = row == 0 ? 120 : 120 + rowDepth + 120;
+      for (std::size_t index = from; index < to; ++index) {
+        const Apartment& apartment = *onFloor[index];
+        const double boxWidth = (kWidth - 160) * apartment.area / total;
+        rooms += rect(apartment.sold ? "st11" : "st1", x, y, boxWidth, rowDepth);
+        walls += rect("st4", x, y, boxWidth, rowDepth);
+        labels += text("st7", x + 12, y + 32, std::to_string(apartment.number)) +
+                  text("st8", x + 12, y + 54, areaLabel(apartment.area));
+        x += boxWidth;
+      }
+    }
+    labels += text("st8", kWidth / 2 - 40, 120 + rowDepth + 66, "Коридор");
+  }
+
+  std::string document = header("floor_" + std::to_string(floor.id), kWidth, kHeight);
+  document += group("Rooms", rooms);
+  document += group("Walls", walls);
+  document += group("Labels", labels);
+  document += "</svg>\n";
+  return document;
+}
+
+}  // namespace tovak::demo
