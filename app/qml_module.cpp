@@ -1,5 +1,7 @@
 #include "qml_module.h"
 
+#include "widgets/tinted_image.h"
+
 #include <QQmlEngine>
 
 void qml_register_types_Tovak();
@@ -13,6 +15,8 @@ void installAppQmlModule(QQmlEngine& engine) {
   }();
   (void)registered;
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  if (!engine.imageProvider(QLatin1String(TintedImageProvider::kId)))
+    engine.addImageProvider(QLatin1String(TintedImageProvider::kId), new TintedImageProvider);
 }
 
 }  // namespace tovak

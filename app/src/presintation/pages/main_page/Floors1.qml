@@ -1,0 +1,6 @@
+import QtQuick
+
+// The first section's floor overlay.
+FloorsOverlay {
+    firstSection: true
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The second section's floor overlay.
+FloorsOverlay {
+    firstSection: false
+}

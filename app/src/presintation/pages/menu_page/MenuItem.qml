@@ -1,0 +1,27 @@
+import QtQuick
+import Tovak
+
+// One menu entry: a borderless text button that puts its page in place of
+// the menu.
+Item {
+    id: item
+
+    required property string title
+    required property string route
+
+    width: parent ? parent.width : 0
+
+    Text {
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        color: Theme.textButton.foreground
+        font.family: Theme.textButton.fontFamily
+        font.pixelSize: 50
+        font.weight: Font.Light
+        text: item.title
+    }
+
+    TapHandler {
+        onTapped: MenuActions.openEntry(item.route)
+    }
+}

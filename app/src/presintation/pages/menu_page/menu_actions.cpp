@@ -1,0 +1,52 @@
+#include "menu_actions.h"
+
+#include "app_context.h"
+#include "log/log.h"
+#include "routers/app_router.h"
+#include "scope/service_scope.h"
+#include "services/com_port_commands/color_light_cubit.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+
+#include <QQmlEngine>
+
+namespace tovak {
+
+MenuActions::MenuActions(ServiceScope& scope, Router& router) : scope_(scope), router_(router) {}
+
+MenuActions* MenuActions::create(QQmlEngine* engine, QJSEngine*) {
+  AppContext& context = AppContext::of(engine);
+  return new MenuActions(context.scope(), context.router());
+}
+
+void MenuActions::goHome() { router_.replace(MainRoute()); }
+
+void MenuActions::openMenu() { router_.push(MenuRoute()); }
+
+void MenuActions::openEntry(const QString& routeName) {
+  if (routeName == QLatin1String("MainRoute"))
+    router_.replace(MainRoute());
+  else if (routeName == QLatin1String("ApartmentSelectionRoute"))
+    router_.replace(ApartmentSelectionRoute());
+  else if (routeName == QLatin1String("AboutProjectRoute"))
+    router_.replace(AboutProjectRoute());
+  else
+    throw UnknownRouteError(routeName);
+  scope_.get<ColorLightCubit>()->changeColorLight(-1);
+  switchAllLampsOff();
+}
+
+void MenuActions::closeMenu() {
+  switchAllLampsOff();
+  router_.back();
+}
+
+void MenuActions::switchAllLampsOff() {
+  try {
+    scope_.get<WritePortCommandCubit>()->writeCommandDisableEnableAllInPort();
+  } catch (const std::exception& error) {
+    // The lighting holder could not be created; navigation goes ahead.
+    qCWarning(lcSerial).noquote() << QStringLiteral("[--- %1 ---]").arg(QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace tovak
