@@ -1,0 +1,109 @@
+#pragma once
+
+#include "src/domain/models/filter_model.h"
+#include "src/domain/models/flat_new_info.h"
+#include "src/domain/models/info_apartment.h"
+#include "src/domain/models/sections.h"
+#include "state/bloc.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace tovak {
+
+class FlatsRepository;
+class HouseRepository;
+
+// Events.
+struct QueryApartmentsInfo {};
+struct FilterApartmentInfo {};
+struct GetFlatNewInfoByIdEvent {
+  QString flatId;
+};
+struct GetApartamentsByIdFloorFilter {
+  QString idFloor;
+  Sections sections;
+  std::int64_t numberFlat;  // carried, not used by the request
+};
+struct FilterRoomSave {
+  // The very list the rooms row keeps, not a copy.
+  std::shared_ptr<std::vector<QString>> roomKeys;
+  std::optional<bool> euroLayout;
+};
+struct FilterPriceSave {
+  double priceFrom;
+  double priceTo;
+};
+struct FilterFloorSave {
+  std::int64_t floorFrom;
+  std::int64_t floorTo;
+};
+struct FilterSortListSave {
+  int sortOrder;  // a key of mapViewSort
+};
+struct FilterUserDataLoad {};
+
+using ApartmentInfoEvent =
+    std::variant<QueryApartmentsInfo, FilterApartmentInfo, GetFlatNewInfoByIdEvent, GetApartamentsByIdFloorFilter,
+                 FilterRoomSave, FilterPriceSave, FilterFloorSave, FilterSortListSave, FilterUserDataLoad>;
+
+// States.
+struct ApartmentInfoInitial {
+  bool operator==(const ApartmentInfoInitial&) const = default;
+};
+struct LoadingApartmentState {
+  bool operator==(const LoadingApartmentState&) const = default;
+};
+struct LoadedApartmentState {
+  std::vector<FlatNewInfo> flats;
+  bool operator==(const LoadedApartmentState&) const = default;
+};
+struct GetFlatNewInfoState {
+  FlatNewInfo flat;
+  bool operator==(const GetFlatNewInfoState&) const = default;
+};
+struct FloorInfoState {
+  std::shared_ptr<const InfoApartment> floor;  // compared by identity
+  bool operator==(const FloorInfoState&) const = default;
+};
+struct FloorErrorState {
+  bool operator==(const FloorErrorState&) const = default;
+};
+struct LoadedFilterUserDataState {
+  std::shared_ptr<FilterModel> filter;  // the holder's own object, not a copy
+  bool operator==(const LoadedFilterUserDataState&) const = default;
+};
+
+using ApartmentInfoState = std::variant<ApartmentInfoInitial, LoadingApartmentState, LoadedApartmentState,
+                                        GetFlatNewInfoState, FloorInfoState, FloorErrorState, LoadedFilterUserDataState>;
+
+// Loads apartment lists (all or filtered), one apartment, or one floor's
+// apartments, and keeps the visitor's filter choices in memory.
+class ApartmentInfoBloc : public Bloc<ApartmentInfoEvent, ApartmentInfoState> {
+ public:
+  ApartmentInfoBloc(std::shared_ptr<FlatsRepository> flats, std::shared_ptr<HouseRepository> houses);
+
+  const FilterModel& filter() const { return *filter_; }
+
+ private:
+  QCoro::Task<void> onQueryApartmentsInfo(QueryApartmentsInfo event);
+  QCoro::Task<void> onFilterApartmentInfo(FilterApartmentInfo event);
+  QCoro::Task<void> onGetFlatNewInfoById(GetFlatNewInfoByIdEvent event);
+  QCoro::Task<void> onGetApartamentsByIdFloor(GetApartamentsByIdFloorFilter event);
+  QCoro::Task<void> onFilterRoomSave(FilterRoomSave event);
+  QCoro::Task<void> onFilterPriceSave(FilterPriceSave event);
+  QCoro::Task<void> onFilterFloorSave(FilterFloorSave event);
+  QCoro::Task<void> onFilterSortListSave(FilterSortListSave event);
+  QCoro::Task<void> onFilterUserDataLoad(FilterUserDataLoad event);
+
+  std::shared_ptr<FilterModel> filter_ = std::make_shared<FilterModel>();
+  std::shared_ptr<FlatsRepository> flats_;
+  std::shared_ptr<HouseRepository> houses_;
+};
+
+}  // namespace tovak

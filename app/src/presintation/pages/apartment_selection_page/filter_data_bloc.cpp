@@ -1,0 +1,18 @@
+#include "filter_data_bloc.h"
+
+#include "src/repositories/flats_repository.h"
+
+namespace tovak {
+
+FilterDataBloc::FilterDataBloc(std::shared_ptr<FlatsRepository> flats)
+    : Bloc(FilterDataInitial{}), flats_(std::move(flats)) {
+  on<RequestFilterData>(&FilterDataBloc::onRequestFilterData);
+}
+
+QCoro::Task<void> FilterDataBloc::onRequestFilterData(RequestFilterData) {
+  emit(FilterDataLoading{});
+  std::shared_ptr<const FilterDataModel> facets = co_await flats_->getFilterData();
+  if (facets) emit(FilterDataLoaded{std::move(facets)});
+}
+
+}  // namespace tovak
