@@ -2,12 +2,43 @@
 
 #include "http/http_client.h"
 #include "scope/service_scope.h"
+#include "services/com_port_commands/color_light_cubit.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "src/data/datasources/data_api_flats_source.h"
+#include "src/data/datasources/house_api_data_source.h"
+#include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
+#include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
+#include "src/presintation/pages/main_page/idle_holders.h"
+#include "src/presintation/pages/main_page/lister_tap_floor_cubit.h"
+#include "src/presintation/pages/main_page/load_house_bloc.h"
+#include "src/repositories/flats_repository.h"
+#include "src/repositories/house_repository.h"
 
 namespace tovak {
 
 void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient) {
-  (void)scope;
-  (void)httpClient;
+  // Repositories first: the holders look them up when they are created.
+  scope.provide<HouseRepository>([&httpClient](ServiceScope&) {
+    return std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(httpClient));
+  });
+  scope.provide<FlatsRepository>([&httpClient](ServiceScope&) {
+    return std::make_shared<FlatsRepositoryImpl>(std::make_shared<DataApiFlatsSource>(httpClient));
+  });
+  scope.provide<ListerTapFloorCubit>([](ServiceScope&) { return std::make_shared<ListerTapFloorCubit>(); });
+  scope.provide<ServiceMessageCubit>([](ServiceScope&) { return std::make_shared<ServiceMessageCubit>(); });
+  scope.provide<LoadHouseBloc>(
+      [](ServiceScope& s) { return std::make_shared<LoadHouseBloc>(s.get<HouseRepository>()); });
+  // Creating it binds, opens and configures the serial port.
+  scope.provide<WritePortCommandCubit>([](ServiceScope&) { return std::make_shared<WritePortCommandCubit>(); });
+  scope.provide<ShowInfoCardBloc>([](ServiceScope&) { return std::make_shared<ShowInfoCardBloc>(); });
+  scope.provide<ShowSectionInfoCardBloc>([](ServiceScope&) { return std::make_shared<ShowSectionInfoCardBloc>(); });
+  scope.provide<ShowMenuCubit>([](ServiceScope&) { return std::make_shared<ShowMenuCubit>(); });
+  scope.provide<ColorLightCubit>([](ServiceScope&) { return std::make_shared<ColorLightCubit>(); });
+  scope.provide<ApartmentInfoBloc>([](ServiceScope& s) {
+    return std::make_shared<ApartmentInfoBloc>(s.get<FlatsRepository>(), s.get<HouseRepository>());
+  });
+  scope.provide<FilterDataBloc>(
+      [](ServiceScope& s) { return std::make_shared<FilterDataBloc>(s.get<FlatsRepository>()); });
 }
 
 }  // namespace tovak

@@ -29,9 +29,7 @@ QCoro::Task<void> ApartmentInfoBloc::onQueryApartmentsInfo(QueryApartmentsInfo) 
 QCoro::Task<void> ApartmentInfoBloc::onFilterApartmentInfo(FilterApartmentInfo) {
   emit(LoadingApartmentState{});
   // The request reads the choices as they are now; later changes do not reach it.
-  FilterModel current = *filter_;
-  if (current.roomKeys) current.roomKeys = std::make_shared<std::vector<QString>>(*current.roomKeys);
-  std::vector<FlatNewInfo> flats = co_await flats_->getApartmentFilter(current);
+  std::vector<FlatNewInfo> flats = co_await flats_->getApartmentFilter(*filter_);
   emit(LoadedApartmentState{std::move(flats)});
 }
 
@@ -47,7 +45,7 @@ QCoro::Task<void> ApartmentInfoBloc::onGetFlatNewInfoById(GetFlatNewInfoByIdEven
 
 QCoro::Task<void> ApartmentInfoBloc::onGetApartamentsByIdFloor(GetApartamentsByIdFloorFilter event) {
   try {
-    std::shared_ptr<const InfoApartment> floor = co_await houses_->getAppartamentsFloorByIdFloor(event.idFloor, event.sections);
+    InfoApartmentPtr floor = co_await houses_->getAppartamentsFloorByIdFloor(event.idFloor, event.sections);
     emit(FloorInfoState{std::move(floor)});
   } catch (...) {
     emit(FloorErrorState{});

@@ -32,8 +32,8 @@ struct GetApartamentsByIdFloorFilter {
 };
 struct FilterRoomSave {
   // The very list the rooms row keeps, not a copy.
-  std::shared_ptr<std::vector<QString>> roomKeys;
-  std::optional<bool> euroLayout;
+  FilterModel::RoomKeys roomKeys;
+  bool euroLayout = false;
 };
 struct FilterPriceSave {
   double priceFrom;
@@ -68,7 +68,7 @@ struct GetFlatNewInfoState {
   bool operator==(const GetFlatNewInfoState&) const = default;
 };
 struct FloorInfoState {
-  std::shared_ptr<const InfoApartment> floor;  // compared by identity
+  InfoApartmentPtr floor;  // compared by identity
   bool operator==(const FloorInfoState&) const = default;
 };
 struct FloorErrorState {

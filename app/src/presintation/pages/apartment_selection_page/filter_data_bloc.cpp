@@ -11,7 +11,7 @@ FilterDataBloc::FilterDataBloc(std::shared_ptr<FlatsRepository> flats)
 
 QCoro::Task<void> FilterDataBloc::onRequestFilterData(RequestFilterData) {
   emit(FilterDataLoading{});
-  std::shared_ptr<const FilterDataModel> facets = co_await flats_->getFilterData();
+  FilterDataModelPtr facets = co_await flats_->getFilterData();
   if (facets) emit(FilterDataLoaded{std::move(facets)});
 }
 

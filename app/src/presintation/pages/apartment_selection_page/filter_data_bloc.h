@@ -20,7 +20,7 @@ struct FilterDataLoading {
   bool operator==(const FilterDataLoading&) const = default;
 };
 struct FilterDataLoaded {
-  std::shared_ptr<const FilterDataModel> facets;  // compared by identity
+  FilterDataModelPtr facets;  // compared by identity
   bool operator==(const FilterDataLoaded&) const = default;
 };
 using FilterDataState = std::variant<FilterDataInitial, FilterDataLoading, FilterDataLoaded>;

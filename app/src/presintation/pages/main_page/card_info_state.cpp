@@ -1,6 +1,7 @@
 #include "card_info_state.h"
 
 #include "app_context.h"
+#include "lister_tap_floor_cubit.h"
 #include "log/log.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
