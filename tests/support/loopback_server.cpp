@@ -15,8 +15,9 @@ LoopbackServer::LoopbackServer() {
       response.set_content("{\"detail\":\"not found\"}", "application/json");
       return;
     }
-    response.status = found->second.status;
-    if (!found->second.body.empty()) response.set_content(found->second.body, found->second.contentType.c_str());
+    const CannedResponse canned = found->second(request);
+    response.status = canned.status;
+    if (!canned.body.empty()) response.set_content(canned.body, canned.contentType.c_str());
   };
   server_.Get(R"(/.*)", handle);
   port_ = server_.bind_to_any_port("127.0.0.1");
@@ -32,8 +33,13 @@ LoopbackServer::~LoopbackServer() {
 std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void LoopbackServer::answer(const std::string& path, CannedResponse response) {
+  answer(path, [response](const httplib::Request&) { return response; });
+}
+
+void LoopbackServer::answer(const std::string& path,
+                            std::function<CannedResponse(const httplib::Request&)> responder) {
   std::lock_guard lock(mutex_);
-  responses_[path] = std::move(response);
+  responses_[path] = std::move(responder);
 }
 
 std::vector<std::string> LoopbackServer::targets() const {

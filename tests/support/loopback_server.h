@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +30,8 @@ class LoopbackServer {
 
   // Answer requests whose path (without query) is `path`.
   void answer(const std::string& path, CannedResponse response);
+  // Answer them by what they ask (their query parameters, say).
+  void answer(const std::string& path, std::function<CannedResponse(const httplib::Request&)> responder);
   // Request targets (path and raw query) in arrival order.
   std::vector<std::string> targets() const;
   void clearTargets();
@@ -38,7 +41,7 @@ class LoopbackServer {
   std::thread thread_;
   int port_ = 0;
   mutable std::mutex mutex_;
-  std::map<std::string, CannedResponse> responses_;
+  std::map<std::string, std::function<CannedResponse(const httplib::Request&)>> responses_;
   std::vector<std::string> targets_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "env/env.h"
 #include "services/com_port_commands/libserialport_backend.h"
+#include "support/device_server.h"
 #include "support/event_loop.h"
 #include "support/log_capture.h"
 
@@ -56,30 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ComPortCommandsMissingPortTest,
                                            MissingPortCase{"socket_with_path", "NAME_PORT=socket://127.0.0.1:80/x"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A TCP peer standing in for a serial device server.
-class DeviceServer {
- public:
-  DeviceServer() {
-    server_.listen(QHostAddress::LocalHost);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* connection = server_.nextPendingConnection()) {
-        ++connections_;
-        current_ = connection;
-        QObject::connect(connection, &QTcpSocket::readyRead, [this, connection] { received_ += connection->readAll(); });
-      }
-    });
-  }
-  QString name() const { return QStringLiteral("socket://127.0.0.1:%1").arg(server_.serverPort()); }
-  const QByteArray& received() const { return received_; }
-  int connections() const { return connections_; }
-  bool connected() const { return current_ && current_->state() == QAbstractSocket::ConnectedState; }
-
- private:
-  QTcpServer server_;
-  QPointer<QTcpSocket> current_;
-  QByteArray received_;
-  int connections_ = 0;
-};
+using test::DeviceServer;
 
 TEST(ComPortCommandsSocketTest, SendsTheSameBytesOverTcpEvenWhileConnecting) {
   DeviceServer server;

@@ -1,0 +1,124 @@
+#pragma once
+
+// The kiosk in a real Qt Quick window (off-screen) with the built bundle,
+// a sales server on loopback and a device server on the lighting line.
+
+#include "env/env.h"
+#include "qml_module.h"
+#include "services/asset_bundle.h"
+#include "tovak_app.h"
+
+#include "support/device_server.h"
+#include "support/event_loop.h"
+#include "support/loopback_server.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tovak::test {
+
+// A floor object of the floors answer with every key of the right kind.
+inline nlohmann::json floorJson(std::int64_t serverSection, int number) {
+  return {{"id", QStringLiteral("%1-%2").arg(serverSection).arg(number).toStdString()},
+          {"number", number},
+          {"genplan", "https://sales.example.ru/genplan.svg"},
+          {"genplan_png", nullptr},
+          {"genplan_width", 1920},
+          {"genplan_height", 1080},
+          {"azimuth_rotation", 0},
+          {"hover", ""},
+          {"flat_count", number + 3},
+          {"min_price", 5400000},
+          {"max_sale_value", 14.5},
+          {"building_title", "Дом на Товак"},
+          {"building_name", "Корпус 1"},
+          {"building_number", "1"}};
+}
+
+class KioskScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.answer("/api/floors", [](const httplib::Request& request) {
+      const std::int64_t section = std::stoll(request.get_param_value("section"));
+      nlohmann::json floors = nlohmann::json::array();
+      for (int number = 1; number <= 16; ++number) floors.push_back(floorJson(section, number));
+      return CannedResponse{200, floors.dump()};
+    });
+    Env::instance().loadFromText(
+        QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\n").arg(QString::fromStdString(server.baseUrl()), lamps.name()),
+        "test");
+    AssetBundle::initialize(qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle");
+    installAppQmlModule(*view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1920, 1080);
+    root = new TovakApp(&view);
+    root->run(view);
+    view.show();
+    ASSERT_NE(view.rootObject(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  }
+
+  void TearDown() override {
+    // Lamp requests wait half a second and outlive their screen; let them go
+    // out here rather than on the next test's line.
+    spin(std::chrono::milliseconds(600));
+  }
+
+  // An item of the visual tree by object name; null when there is none.
+  QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
+    if (!from) from = view.rootObject();
+    for (QQuickItem* child : from->childItems()) {
+      if (child->objectName() == name) return child;
+      if (QQuickItem* found = find(name, child)) return found;
+    }
+    return nullptr;
+  }
+
+  // Waits for the item to exist and be visible.
+  QQuickItem* waitFor(const QString& name) {
+    QQuickItem* item = nullptr;
+    waitUntil([&] { return (item = find(name)) && item->isVisible(); });
+    return item;
+  }
+
+  bool shown(const QString& name) {
+    QQuickItem* item = find(name);
+    return item && item->isVisible();
+  }
+
+  // A touch (press and release) at the item's centre.
+  void tap(QQuickItem* item) {
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+  }
+  void tap(const QString& name) { tap(waitFor(name)); }
+
+  QStringList routeNames() const {
+    QStringList names;
+    for (const Router::Page& page : root->router().stack()) names << page.route.name;
+    return names;
+  }
+
+  std::vector<std::string> floorRequests() const {
+    std::vector<std::string> requests;
+    for (const std::string& target : server.targets())
+      if (target.rfind("/api/floors?", 0) == 0) requests.push_back(target);
+    return requests;
+  }
+
+  LoopbackServer server;
+  DeviceServer lamps;
+  QQuickView view;
+  TovakApp* root = nullptr;
+};
+
+}  // namespace tovak::test

@@ -1,0 +1,147 @@
+// The main screen driven by touches: section choice, floor cards, floor
+// marks on the building and the floor lamps on the lighting line.
+
+#include "kiosk_screen.h"
+
+#include "routers/route_args.h"
+#include "src/presintation/pages/main_page/foloors2_state.h"
+#include "src/presintation/pages/main_page/lister_tap_floor_cubit.h"
+
+#include <QElapsedTimer>
+
+namespace tovak {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainScreenTest : public test::KioskScreen {
+ protected:
+  // The floor pictures an overlay draws; for a hidden overlay, the ones it
+  // would draw when shown again.
+  QList<int> markedPictures(const QString& overlay) {
+    QList<int> marked;
+    QQuickItem* floors = find(overlay);
+    const QVariantList kept = floors->findChild<_Foloors2State*>()->markedPictures();
+    for (int picture = 1; picture <= 15; ++picture) {
+      QQuickItem* item = find("floorPicture:" + QString::number(picture), floors);
+      const bool drawn = floors->isVisible() ? item && item->isVisible() : kept[picture - 1].toBool();
+      if (drawn) marked << picture;
+    }
+    return marked;
+  }
+
+  QList<int> highlightedTiles() {
+    QList<int> tiles;
+    for (int number = 1; number <= 16; ++number) {
+      QQuickItem* tile = find("floorTile:" + QString::number(number));
+      if (tile && tile->property("color").value<QColor>() == QColor(0x0D, 0x15, 0x3A)) tiles << number;
+    }
+    return tiles;
+  }
+
+  void chooseFloor(const QString& sectionButton, int floor) {
+    tap(sectionButton);
+    tap("floorTile:" + QString::number(floor));
+  }
+};
+
+TEST_F(MainScreenTest, AFreshScreenShowsTheBuildingTheTitleBarAndBothButtonsAndAsksForBothSections) {
+  EXPECT_TRUE(shown("logo"));
+  EXPECT_TRUE(shown("menuButton"));
+  ASSERT_TRUE(shown("secondSectionButton"));
+  ASSERT_TRUE(shown("firstSectionButton"));
+  const auto background = [&](const QString& button) {
+    return find(button)->property("backgroundColor").value<QColor>();
+  };
+  EXPECT_EQ(background("secondSectionButton").alpha(), 255);
+  EXPECT_EQ(background("firstSectionButton").alpha(), 150);
+  for (const char* hidden : {"firstSectionShading", "secondSectionShading", "floors1", "floors2", "cardLeft", "cardRight"})
+    EXPECT_FALSE(shown(hidden)) << hidden;
+
+  ASSERT_TRUE(test::waitUntil([&] { return floorRequests().size() == 2; }));
+  const std::string fixed = "/api/floors?order=actual_price&project=dom-na-tovak&phase=&building=631&building_group=91";
+  EXPECT_THAT(floorRequests(), ::testing::UnorderedElementsAre(fixed + "&section=1086", fixed + "&section=1085"));
+}
+
+TEST_F(MainScreenTest, TheFirstSectionShowsItsOverlayAndCardAndShadesTheSecond) {
+  tap("firstSectionButton");
+  ASSERT_TRUE(waitFor("cardRight"));
+  EXPECT_TRUE(shown("floors1"));
+  EXPECT_TRUE(shown("secondSectionShading"));
+  EXPECT_FALSE(shown("firstSectionShading"));
+  EXPECT_FALSE(shown("floors2"));
+  EXPECT_FALSE(shown("cardLeft"));
+  EXPECT_FALSE(shown("firstSectionButton"));
+  EXPECT_TRUE(shown("secondSectionButton"));
+  EXPECT_TRUE(waitFor("floorTile:16"));
+  EXPECT_FALSE(find("floorTile:1")) << "the card leaves floor 1 out";
+}
+
+TEST_F(MainScreenTest, Floor7OfTheFirstSectionMarksPicture6AndLightsLamp1007HalfASecondLater) {
+  tap("firstSectionButton");
+  QQuickItem* tile = waitFor("floorTile:7");
+  const std::int64_t touchedAt = lamps.nowMs();
+  tap(tile);
+
+  EXPECT_EQ(markedPictures("floors1"), QList<int>{6});
+  EXPECT_EQ(highlightedTiles(), QList<int>{7});
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\n"; }, 3s)) << lamps.received().toStdString();
+  EXPECT_GE(lamps.chunks().front().atMs - touchedAt, 500) << "never sooner than half a second after the touch";
+}
+
+TEST_F(MainScreenTest, AFloorOfTheSecondSectionLightsItsTwoThousandsLamp) {
+  chooseFloor("secondSectionButton", 5);
+  EXPECT_EQ(markedPictures("floors2"), QList<int>{4});
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F2005C1;\n"; }, 3s)) << lamps.received().toStdString();
+}
+
+TEST_F(MainScreenTest, AnotherFloorOfTheSameSectionMovesTheMarkAndLeavesTheOtherSectionsMark) {
+  chooseFloor("secondSectionButton", 3);
+  chooseFloor("firstSectionButton", 7);
+  tap("floorTile:9");
+  EXPECT_EQ(markedPictures("floors1"), QList<int>{8});
+  EXPECT_EQ(highlightedTiles(), QList<int>{9});
+  EXPECT_EQ(markedPictures("floors2"), QList<int>{2});
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F2003C1;\nF1007C1;\nF1009C1;\n"; }, 3s))
+      << lamps.received().toStdString();
+}
+
+TEST_F(MainScreenTest, ShowingASectionAgainGivesAFreshCardWhileTheOverlayKeepsItsMark) {
+  chooseFloor("firstSectionButton", 7);
+  tap("secondSectionButton");
+  ASSERT_TRUE(waitFor("cardLeft"));
+  EXPECT_FALSE(find("cardRight")) << "the hidden card is gone";
+  const std::size_t requestsBefore = floorRequests().size();
+
+  tap("firstSectionButton");
+  ASSERT_TRUE(waitFor("floorTile:7"));
+  EXPECT_TRUE(highlightedTiles().isEmpty()) << "the new card has no floor chosen";
+  EXPECT_EQ(markedPictures("floors1"), QList<int>{6});
+  EXPECT_EQ(floorRequests().size(), requestsBefore + 1) << "the new card asks for its floors";
+}
+
+TEST_F(MainScreenTest, ChooseFlatDoesNothingBeforeATileAndOpensTheChosenFloorsPlanAfter) {
+  tap("firstSectionButton");
+  tap("chooseFlat");
+  test::spin(100ms);
+  EXPECT_EQ(routeNames(), QStringList{"MainRoute"});
+
+  tap("floorTile:9");
+  tap("chooseFlat");
+  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList({"MainRoute", "SelectFlatRoute"}); }));
+  const auto& args = dynamic_cast<const SelectFlatRouteArgs&>(*root->router().stack().back().route.args);
+  EXPECT_EQ(args.toString(),
+            "SelectFlatRouteArgs{key: null, sections: Sections.first, idFloor: 1086-9, numberFlat: 9, flatCount: 12}");
+}
+
+TEST_F(MainScreenTest, AnAnnouncedFloorTheOverlayDoesNotHoldClearsItsMarksAndLightsNothing) {
+  chooseFloor("firstSectionButton", 7);
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\n"; }, 3s));
+  root->scope().get<ListerTapFloorCubit>()->floorTap(7, "no-such-floor", Sections::first);
+  test::spin(700ms);
+  EXPECT_TRUE(markedPictures("floors1").isEmpty());
+  EXPECT_EQ(lamps.received(), "F1007C1;\n");
+}
+
+}  // namespace
+}  // namespace tovak
