@@ -17,10 +17,9 @@ std::string placeText(const std::string& key, const std::string& location) {
   return "key \"" + key + "\"" + (location.empty() ? std::string() : " in " + location);
 }
 
-JsonTypeError::JsonTypeError(std::string expected, std::string foundKind, std::string key, std::string location,
-                             std::string found)
+JsonTypeError::JsonTypeError(const std::string& expected, const std::string& foundKind, std::string key,
+                             std::string location, std::string found)
     : RecordError(typeErrorText(expected, foundKind, key, location, found)),
-      expected_(std::move(expected)),
       key_(std::move(key)),
       location_(std::move(location)),
       found_(std::move(found)) {}

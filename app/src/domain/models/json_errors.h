@@ -26,10 +26,9 @@
 //
 // what() is UTF-8 and fits on one line, so it can be logged as it stands.
 
-#include <QString>
-
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace tovak {
 
@@ -41,7 +40,6 @@ std::string placeText(const std::string& key, const std::string& location);
 class RecordError : public std::exception {
  public:
   const char* what() const noexcept override { return message_.c_str(); }
-  QString text() const { return QString::fromStdString(message_); }
 
  protected:
   explicit RecordError(std::string message) : message_(std::move(message)) {}
@@ -52,19 +50,20 @@ class RecordError : public std::exception {
 
 class JsonTypeError : public RecordError {
  public:
-  // `key` is empty when the value is not under a key (the answer itself, an
-  // element of an array); `location` is where the containing value sits, for
-  // example "[0].flat_set[3]", empty at the top of the answer; `found` is a
-  // short rendering of the value, empty when the key is missing.
-  JsonTypeError(std::string expected, std::string foundKind, std::string key, std::string location, std::string found);
+  // `expected` and `foundKind` name the kinds wanted and met ('double',
+  // 'int'). `key` is empty for a value under no key (the answer itself, an
+  // array element); `location` is the place of the object holding the key,
+  // or of the value itself when there is no key ("[0].flat_set[3]"; empty at
+  // the top of the answer). `found` is a short rendering of the value, empty
+  // when the key is missing.
+  JsonTypeError(const std::string& expected, const std::string& foundKind, std::string key, std::string location,
+                std::string found);
 
-  const std::string& expected() const { return expected_; }
   const std::string& key() const { return key_; }
   const std::string& location() const { return location_; }
   const std::string& found() const { return found_; }
 
  private:
-  std::string expected_;
   std::string key_;
   std::string location_;
   std::string found_;

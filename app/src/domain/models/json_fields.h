@@ -46,9 +46,12 @@ template <typename T>
 std::size_t valueHash(const std::shared_ptr<T>& value) noexcept {
   return ::qHash(reinterpret_cast<quintptr>(value.get()));
 }
-// Records with value equality offer qHash.
+// Sub-records with value equality hash by their own qHash. Plain traits in the
+// constraint: asking whether qHash(value) exists would make the compiler try
+// the JSON type's implicit conversions to every type Qt can hash.
 template <typename T>
-auto valueHash(const T& value) -> decltype(qHash(value)) {
+  requires std::is_class_v<T> && (!std::is_same_v<T, nlohmann::json>) && (!std::is_same_v<T, QString>)
+std::size_t valueHash(const T& value) {
   return qHash(value);
 }
 

@@ -1,5 +1,7 @@
 #include "src/domain/models/json_reader.h"
 
+#include <QByteArray>
+
 #include <limits>
 #include <utility>
 #include <vector>
@@ -9,6 +11,8 @@ namespace {
 
 using nlohmann::json;
 
+// The kinds as error texts name them: the value wanted, then the value met.
+constexpr const char* kNull = "Null";
 constexpr const char* kInt = "int";
 constexpr const char* kIntOrNull = "int?";
 constexpr const char* kDouble = "double";
@@ -34,24 +38,24 @@ bool isInteger(const json& value) {
   return value.is_number_integer();
 }
 
-std::string foundKind(const json& value) {
+const char* foundKind(const json& value) {
   switch (value.type()) {
     case json::value_t::null:
-      return "Null";
+      return kNull;
     case json::value_t::boolean:
-      return "bool";
+      return kBool;
     case json::value_t::number_integer:
-      return "int";
+      return kInt;
     case json::value_t::number_unsigned:
-      return isInteger(value) ? "int" : "BigInt";
+      return isInteger(value) ? kInt : "BigInt";
     case json::value_t::number_float:
-      return "double";
+      return kDouble;
     case json::value_t::string:
-      return "String";
+      return kString;
     case json::value_t::array:
-      return "List<dynamic>";
+      return kList;
     case json::value_t::object:
-      return "Map<String, dynamic>";
+      return kMap;
     default:
       return "unknown";
   }
@@ -97,7 +101,7 @@ std::string cut(std::string text, std::size_t budget) {
   return text + "…";
 }
 
-// Renders at most `budget` characters; each level of nesting costs at least
+// Renders at most about `budget` bytes; each level of nesting costs at least
 // one, which also bounds the recursion.
 void render(const json& value, std::string& out, std::size_t budget) {
   if (out.size() >= budget) return;
@@ -181,7 +185,7 @@ std::string renderFound(const json& value) {
 }
 
 void refuseValue(const char* expected, const json* found, const char* key, const JsonLocation& location) {
-  throw JsonTypeError(expected, found ? foundKind(*found) : std::string("Null"), key ? key : "", location.text(),
+  throw JsonTypeError(expected, found ? foundKind(*found) : kNull, key ? key : "", location.text(),
                       found ? renderFound(*found) : std::string());
 }
 

@@ -84,7 +84,6 @@ class JsonObjectReader {
   const JsonLocation& location() const { return location_; }
   // The value under `key`; nullptr when the key is missing.
   const nlohmann::json* find(const char* key) const;
-  [[noreturn]] void refuse(const char* key, const char* expected) const;
 
   std::int64_t integer(const char* key) const;
   std::optional<std::int64_t> integerOrNull(const char* key) const;
@@ -105,6 +104,8 @@ class JsonObjectReader {
   const nlohmann::json* objectOrNull(const char* key) const;
 
  private:
+  [[noreturn]] void refuse(const char* key, const char* expected) const;
+
   const nlohmann::json& object_;
   const JsonLocation& location_;
 };
