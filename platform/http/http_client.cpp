@@ -108,9 +108,15 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
                     response.statusCode);
   }
   if (decode == Decode::Json && !response.body.isEmpty()) {
+    // Answers are copied, compared and written out recursively later; an
+    // answer nested without bound would take the stack with it.
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxJsonDepth) throw std::length_error("nested deeper than " + std::to_string(kMaxJsonDepth));
+      return true;
+    };
     try {
-      response.data = nlohmann::json::parse(response.body.begin(), response.body.end());
-    } catch (const nlohmann::json::exception& error) {
+      response.data = nlohmann::json::parse(response.body.begin(), response.body.end(), limitDepth);
+    } catch (const std::exception& error) {
       throw HttpError(HttpError::Kind::Unknown, description,
                       QStringLiteral("the answer is not JSON: ") + QString::fromUtf8(error.what()));
     }

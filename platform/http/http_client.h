@@ -20,6 +20,9 @@
 
 namespace tovak {
 
+// The deepest nesting of arrays and objects taken in an answer.
+inline constexpr int kMaxJsonDepth = 128;
+
 struct HttpOptions {
   QUrl baseUrl;
   QString contentType = QStringLiteral("application/json");
