@@ -111,7 +111,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
     // Answers are copied, compared and written out recursively later; an
     // answer nested without bound would take the stack with it.
     const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth > kMaxJsonDepth) throw std::length_error("nested deeper than " + std::to_string(kMaxJsonDepth));
+      if (depth > kMaxAnswerNesting) throw std::length_error("nested deeper than " + std::to_string(kMaxAnswerNesting));
       return true;
     };
     try {

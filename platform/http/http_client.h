@@ -21,7 +21,7 @@
 namespace tovak {
 
 // The deepest nesting of arrays and objects taken in an answer.
-inline constexpr int kMaxJsonDepth = 128;
+inline constexpr int kMaxAnswerNesting = 128;
 
 struct HttpOptions {
   QUrl baseUrl;

@@ -11,6 +11,7 @@
 #include "support/device_server.h"
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
+#include "support/samples.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -24,24 +25,6 @@
 #include <memory>
 
 namespace tovak::test {
-
-// A floor object of the floors answer with every key of the right kind.
-inline nlohmann::json floorJson(std::int64_t serverSection, int number) {
-  return {{"id", QStringLiteral("%1-%2").arg(serverSection).arg(number).toStdString()},
-          {"number", number},
-          {"genplan", "https://sales.example.ru/genplan.svg"},
-          {"genplan_png", nullptr},
-          {"genplan_width", 1920},
-          {"genplan_height", 1080},
-          {"azimuth_rotation", 0},
-          {"hover", ""},
-          {"flat_count", number + 3},
-          {"min_price", 5400000},
-          {"max_sale_value", 14.5},
-          {"building_title", "Дом на Товак"},
-          {"building_name", "Корпус 1"},
-          {"building_number", "1"}};
-}
 
 class KioskScreen : public ::testing::Test {
  protected:

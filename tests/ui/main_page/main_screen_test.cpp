@@ -5,7 +5,16 @@
 
 #include "routers/route_args.h"
 #include "src/presintation/pages/main_page/foloors2_state.h"
+#include "scope/service_scope.h"
+#include "services/com_port_commands/color_light_cubit.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
+#include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
+#include "src/presintation/pages/main_page/idle_holders.h"
 #include "src/presintation/pages/main_page/lister_tap_floor_cubit.h"
+#include "src/presintation/pages/main_page/load_house_bloc.h"
+#include "src/repositories/flats_repository.h"
+#include "src/repositories/house_repository.h"
 
 #include <QElapsedTimer>
 
@@ -132,6 +141,28 @@ TEST_F(MainScreenTest, ChooseFlatDoesNothingBeforeATileAndOpensTheChosenFloorsPl
   const auto& args = dynamic_cast<const SelectFlatRouteArgs&>(*root->router().stack().back().route.args);
   EXPECT_EQ(args.toString(),
             "SelectFlatRouteArgs{key: null, sections: Sections.first, idFloor: 1086-9, numberFlat: 9, flatCount: 12}");
+}
+
+TEST_F(MainScreenTest, OnlyWhatAScreenLooksUpIsBuiltAndTheLightingHolderWaitsForTheFirstLamp) {
+  ASSERT_TRUE(test::waitUntil([&] { return floorRequests().size() == 2; }));
+  ServiceScope& shared = root->scope();
+  EXPECT_TRUE(shared.isCreated<HouseRepository>());
+  EXPECT_TRUE(shared.isCreated<ListerTapFloorCubit>());
+  EXPECT_FALSE(shared.isCreated<FlatsRepository>());
+  EXPECT_FALSE(shared.isCreated<ServiceMessageCubit>());
+  EXPECT_FALSE(shared.isCreated<LoadHouseBloc>());
+  EXPECT_FALSE(shared.isCreated<ShowInfoCardBloc>());
+  EXPECT_FALSE(shared.isCreated<ShowSectionInfoCardBloc>());
+  EXPECT_FALSE(shared.isCreated<ShowMenuCubit>());
+  EXPECT_FALSE(shared.isCreated<ColorLightCubit>());
+  EXPECT_FALSE(shared.isCreated<ApartmentInfoBloc>());
+  EXPECT_FALSE(shared.isCreated<FilterDataBloc>());
+  EXPECT_FALSE(shared.isCreated<WritePortCommandCubit>());
+  EXPECT_EQ(lamps.connections(), 0) << "the lighting line is not opened at start";
+
+  chooseFloor("firstSectionButton", 4);
+  EXPECT_TRUE(shared.isCreated<WritePortCommandCubit>());
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1004C1;\n"; }, 3s));
 }
 
 TEST_F(MainScreenTest, AnAnnouncedFloorTheOverlayDoesNotHoldClearsItsMarksAndLightsNothing) {

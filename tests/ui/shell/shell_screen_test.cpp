@@ -3,6 +3,15 @@
 
 #include "env/env.h"
 #include "services/asset_bundle.h"
+#include "services/com_port_commands/color_light_cubit.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
+#include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
+#include "src/presintation/pages/main_page/idle_holders.h"
+#include "src/presintation/pages/main_page/lister_tap_floor_cubit.h"
+#include "src/presintation/pages/main_page/load_house_bloc.h"
+#include "src/repositories/flats_repository.h"
+#include "src/repositories/house_repository.h"
 #include "tovak_app.h"
 
 #include "qml_module.h"
@@ -56,6 +65,16 @@ TEST_F(ShellScreenTest, TheRootCreatesTheClientOnTheServersApiAddressAndShowsThe
   EXPECT_EQ(view.title(), "Товак");
   ASSERT_NE(page("MainRoute"), nullptr);
   EXPECT_TRUE(page("MainRoute")->isVisible());
+}
+
+TEST_F(ShellScreenTest, TheRootProvidesItsSharedObjectsInTheirOrder) {
+  EXPECT_EQ(root->scope().registrationOrder(),
+            (std::vector<std::type_index>{typeid(HouseRepository), typeid(FlatsRepository),
+                                          typeid(ListerTapFloorCubit), typeid(ServiceMessageCubit),
+                                          typeid(LoadHouseBloc), typeid(WritePortCommandCubit),
+                                          typeid(ShowInfoCardBloc), typeid(ShowSectionInfoCardBloc),
+                                          typeid(ShowMenuCubit), typeid(ColorLightCubit), typeid(ApartmentInfoBloc),
+                                          typeid(FilterDataBloc)}));
 }
 
 TEST_F(ShellScreenTest, TheCanvasIsScaledUniformlyAndLetterboxed) {

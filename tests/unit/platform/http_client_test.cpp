@@ -93,7 +93,7 @@ TEST_F(HttpClientServerTest, ABodyThatIsNotJsonRaises) {
 TEST_F(HttpClientServerTest, AnAnswerNestedBeyondTheLimitRaisesInsteadOfExhaustingTheStack) {
   server.answer("/api/floors", {200, std::string(200000, '[') + std::string(200000, ']')});
   EXPECT_THROW(test::await(client.get("/floors")), HttpError);
-  const std::string deepestAllowed = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  const std::string deepestAllowed = std::string(kMaxAnswerNesting, '[') + std::string(kMaxAnswerNesting, ']');
   server.answer("/api/floors", {200, deepestAllowed});
   EXPECT_EQ(test::await(client.get("/floors")).data.dump(), deepestAllowed);
 }

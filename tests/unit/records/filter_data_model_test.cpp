@@ -1,6 +1,6 @@
 #include "src/domain/models/filter_data_model.h"
 
-#include "samples.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "src/domain/models/flat_new_info.h"
 #include "src/domain/models/newflatinfo.h"
 
-#include "samples.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "src/domain/models/floorinfo.h"
 
-#include "samples.h"
+#include "support/samples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "src/domain/models/article.h"
 #include "src/domain/models/info_apartment.h"
 
-#include "samples.h"
+#include "support/samples.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

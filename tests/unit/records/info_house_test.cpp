@@ -1,7 +1,7 @@
 #include "src/domain/models/info_house.h"
 #include "src/domain/models/list_house_polygon.h"
 
-#include "samples.h"
+#include "support/samples.h"
 
 #include <QSet>
 

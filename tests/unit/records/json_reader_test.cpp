@@ -6,7 +6,7 @@
 #include "src/domain/models/info_house.h"
 #include "src/domain/models/json_reader.h"
 
-#include "samples.h"
+#include "support/samples.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "src/domain/models/info_house.h"
 #include "src/domain/models/newflatinfo.h"
 
-#include "samples.h"
+#include "support/samples.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>

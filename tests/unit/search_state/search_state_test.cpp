@@ -1,0 +1,153 @@
+// The apartment search holders against a sales server on loopback: what
+// they ask, what they keep of the visitor's choices, and what they emit.
+
+#include "http/http_client.h"
+#include "src/data/datasources/data_api_flats_source.h"
+#include "src/data/datasources/house_api_data_source.h"
+#include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
+#include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
+#include "src/repositories/flats_repository.h"
+#include "src/repositories/house_repository.h"
+
+#include "support/event_loop.h"
+#include "support/loopback_server.h"
+#include "support/samples.h"
+
+#include <gtest/gtest.h>
+
+namespace tovak {
+namespace {
+
+using namespace std::chrono_literals;
+
+template <typename State>
+class Recorder {
+ public:
+  template <typename Holder>
+  explicit Recorder(Holder& holder) : subscription_(holder.watch([this](const State& s) { states.push_back(s); })) {}
+  std::vector<State> states;
+
+ private:
+  Subscription subscription_;
+};
+
+class SearchStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.answer("/api/flats", {200, test::sampleText("result_page.json")});
+  }
+
+  // The query of the latest filtered list request.
+  std::string lastListQuery() const {
+    const std::vector<std::string> targets = server.targets();
+    for (auto target = targets.rbegin(); target != targets.rend(); ++target)
+      if (target->rfind("/api/flats?", 0) == 0) return target->substr(target->find('?') + 1);
+    return {};
+  }
+
+  test::LoopbackServer server;
+  HttpClient client{HttpOptions{QUrl(QString::fromStdString(server.baseUrl() + "/api/"))}};
+  std::shared_ptr<FlatsRepository> flats =
+      std::make_shared<FlatsRepositoryImpl>(std::make_shared<DataApiFlatsSource>(client));
+  std::shared_ptr<HouseRepository> houses =
+      std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(client));
+  std::shared_ptr<ApartmentInfoBloc> bloc = std::make_shared<ApartmentInfoBloc>(flats, houses);
+  Recorder<ApartmentInfoState> recorded{*bloc};
+};
+
+TEST_F(SearchStateTest, NothingChosenSendsEveryFilterKeyEmpty) {
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 2; }));
+  EXPECT_TRUE(std::holds_alternative<LoadingApartmentState>(recorded.states[0]));
+  ASSERT_TRUE(std::holds_alternative<LoadedApartmentState>(recorded.states[1]));
+  EXPECT_FALSE(std::get<LoadedApartmentState>(recorded.states[1]).flats.empty());
+  EXPECT_EQ(lastListQuery(),
+            "filter_type=price&project=dom-na-tovak&room=&building=&floor_0=&floor_1=&price_0=&price_1=&euro=");
+}
+
+TEST_F(SearchStateTest, RoomKindsTravelInTheOrderChosenFromTheListTheRoomsRowKeeps) {
+  auto rooms = std::make_shared<std::vector<QString>>(std::vector<QString>{"2", "1"});
+  bloc->add(FilterRoomSave{rooms, true});
+  EXPECT_EQ(bloc->filter().roomKeys, rooms) << "the same list, not a copy";
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 2; }));
+  EXPECT_NE(lastListQuery().find("room=2%2C1&"), std::string::npos) << lastListQuery();
+  EXPECT_NE(lastListQuery().find("euro=2"), std::string::npos) << lastListQuery();
+
+  rooms->erase(rooms->begin());  // the rooms row switches 2 off
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 4; }));
+  EXPECT_NE(lastListQuery().find("room=1&"), std::string::npos) << lastListQuery();
+}
+
+TEST_F(SearchStateTest, ALaterPriceSaveReplacesOnlyThePriceEnds) {
+  bloc->add(FilterPriceSave{5000000.0, 9000000.0});
+  bloc->add(FilterFloorSave{3, 9});
+  bloc->add(FilterPriceSave{6000000.0, 7500000.5});
+  bloc->add(FilterSortListSave{1});
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 2; }));
+  EXPECT_NE(lastListQuery().find("floor_0=3&floor_1=9&price_0=6000000.0&price_1=7500000.5&euro="), std::string::npos)
+      << lastListQuery();
+  EXPECT_TRUE(std::holds_alternative<LoadingApartmentState>(recorded.states[0])) << "saves emit nothing";
+}
+
+TEST_F(SearchStateTest, AFailedListRequestLeavesTheHolderLoading) {
+  server.answer("/api/flats", {500, "{}"});
+  bloc->add(QueryApartmentsInfo{});
+  test::spin(200ms);
+  ASSERT_EQ(recorded.states.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<LoadingApartmentState>(bloc->state()));
+}
+
+TEST_F(SearchStateTest, AnApartmentTheServerDoesNotKnowEndsInTheErrorStateAfterLoading) {
+  server.answer("/api/flats/48211", {200, test::sampleText("flat.json")});
+  bloc->add(GetFlatNewInfoByIdEvent{"48211"});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 2; }));
+  EXPECT_TRUE(std::holds_alternative<GetFlatNewInfoState>(recorded.states[1]));
+
+  bloc->add(GetFlatNewInfoByIdEvent{"404404"});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 4; }));
+  EXPECT_TRUE(std::holds_alternative<LoadingApartmentState>(recorded.states[2]));
+  EXPECT_TRUE(std::holds_alternative<FloorErrorState>(recorded.states[3]));
+}
+
+TEST_F(SearchStateTest, AFloorRequestNeverShowsLoadingAndEndsInTheFloorOrTheError) {
+  server.answer("/api/floors_masterplan_redesign", {200, test::sampleText("floor_apartments.json")});
+  bloc->add(GetApartamentsByIdFloorFilter{"108607", Sections::first, 7});
+  ASSERT_TRUE(test::waitUntil([&] { return !recorded.states.empty(); }));
+  ASSERT_TRUE(std::holds_alternative<FloorInfoState>(recorded.states[0]));
+  EXPECT_NE(std::get<FloorInfoState>(recorded.states[0]).floor, nullptr);
+
+  server.answer("/api/floors_masterplan_redesign", {200, "[]"});
+  bloc->add(GetApartamentsByIdFloorFilter{"108607", Sections::first, 7});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 2; }));
+  EXPECT_TRUE(std::holds_alternative<FloorErrorState>(recorded.states[1]));
+}
+
+TEST_F(SearchStateTest, TheSavedChoicesCanBeAskedFor) {
+  bloc->add(FilterFloorSave{2, 16});
+  bloc->add(FilterUserDataLoad{});
+  ASSERT_TRUE(test::waitUntil([&] { return !recorded.states.empty(); }));
+  const auto& loaded = std::get<LoadedFilterUserDataState>(recorded.states[0]);
+  EXPECT_EQ(loaded.filter->floorTo, 16);
+  EXPECT_EQ(loaded.filter.get(), &bloc->filter()) << "the holder's own object";
+}
+
+TEST_F(SearchStateTest, TheFacetHolderLoadsAModelAndStaysLoadingWithoutOne) {
+  auto facets = std::make_shared<FilterDataBloc>(flats);
+  Recorder<FilterDataState> seen(*facets);
+  server.answer("/api/floors/facets", {204, ""});
+  facets->add(RequestFilterData{});
+  test::spin(200ms);
+  ASSERT_EQ(seen.states.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<FilterDataLoading>(seen.states[0]));
+
+  server.answer("/api/floors/facets", {200, test::sampleText("facets.json")});
+  facets->add(RequestFilterData{});
+  ASSERT_TRUE(test::waitUntil([&] { return seen.states.size() == 2; }));
+  EXPECT_TRUE(std::holds_alternative<FilterDataLoaded>(seen.states[1]));
+}
+
+}  // namespace
+}  // namespace tovak
