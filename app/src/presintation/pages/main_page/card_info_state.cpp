@@ -2,7 +2,6 @@
 
 #include "app_context.h"
 #include "lister_tap_floor_cubit.h"
-#include "log/log.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
 #include "src/repositories/house_repository.h"
