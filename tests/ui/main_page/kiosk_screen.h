@@ -11,6 +11,7 @@
 #include "support/device_server.h"
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
+#include "support/quick_items.h"
 #include "support/samples.h"
 
 #include <QQuickItem>
@@ -57,12 +58,7 @@ class KioskScreen : public ::testing::Test {
 
   // An item of the visual tree by object name; null when there is none.
   QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
-    if (!from) from = view.rootObject();
-    for (QQuickItem* child : from->childItems()) {
-      if (child->objectName() == name) return child;
-      if (QQuickItem* found = find(name, child)) return found;
-    }
-    return nullptr;
+    return findItem(from ? from : view.rootObject(), name);
   }
 
   // Waits for the item to exist and be visible.

@@ -16,6 +16,7 @@
 
 #include "qml_module.h"
 #include "support/event_loop.h"
+#include "support/quick_items.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -44,15 +45,7 @@ class ShellScreenTest : public ::testing::Test {
     ASSERT_NE(view.rootObject(), nullptr);
   }
 
-  // Searches the visual tree (repeated pages are not QObject children of the root).
-  QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
-    if (!from) from = view.rootObject();
-    for (QQuickItem* child : from->childItems()) {
-      if (child->objectName() == name) return child;
-      if (QQuickItem* found = find(name, child)) return found;
-    }
-    return nullptr;
-  }
+  QQuickItem* find(const QString& name) { return test::findItem(view.rootObject(), name); }
   QQuickItem* page(const QString& routeName) { return find("page:" + routeName); }
 
   QTemporaryDir bundle;
