@@ -29,8 +29,10 @@ void MenuActions::openEntry(const QString& routeName) {
     router_.replace(ApartmentSelectionRoute());
   else if (routeName == QLatin1String("AboutProjectRoute"))
     router_.replace(AboutProjectRoute());
-  else
-    throw UnknownRouteError(routeName);
+  else {
+    qCWarning(lcApp).noquote() << "The menu has no entry for the route" << routeName;
+    return;
+  }
   scope_.get<ColorLightCubit>()->changeColorLight(-1);
   switchAllLampsOff();
 }
