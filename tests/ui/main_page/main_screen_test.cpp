@@ -55,7 +55,10 @@ class MainScreenTest : public test::KioskScreen {
 };
 
 TEST_F(MainScreenTest, AFreshScreenShowsTheBuildingTheTitleBarAndBothButtonsAndAsksForBothSections) {
-  EXPECT_TRUE(shown("logo"));
+  for (const char* picture : {"building", "buildingSurroundings", "logo"}) {
+    ASSERT_TRUE(shown(picture)) << picture;
+    EXPECT_TRUE(test::waitUntil([&] { return find(picture)->property("status").toInt() == 1; })) << picture << " is drawn";
+  }
   EXPECT_TRUE(shown("menuButton"));
   ASSERT_TRUE(shown("secondSectionButton"));
   ASSERT_TRUE(shown("firstSectionButton"));

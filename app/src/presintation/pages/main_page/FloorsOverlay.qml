@@ -24,7 +24,7 @@ Item {
         model: floorsState.loaded ? floorsState.picturePlaces.length : 0
 
         // Picture 15 at the bottom, picture 1 on top; none takes touches.
-        delegate: Image {
+        delegate: AssetImage {
             required property int index
             readonly property int picture: floorsState.picturePlaces.length - index
             readonly property var place: floorsState.picturePlaces[picture - 1]
@@ -33,8 +33,7 @@ Item {
             x: place.left
             y: place.top
             width: place.width
-            height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
-            source: AssetBundle.url(floorsState.pictureSources[picture - 1])
+            name: floorsState.pictureSources[picture - 1]
             visible: floorsState.markedPictures[picture - 1]
         }
     }

@@ -20,40 +20,40 @@ Item {
         }
     }
 
-    Image {
+    // The building pictures are drawn for the 1920 x 1080 canvas, so covering
+    // it needs no cropping (and takes the pre-cached picture as it is).
+    AssetImage {
+        objectName: "building"
         anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
-        source: AssetBundle.url("assets/gen_plans/full_house.png")
+        name: "assets/gen_plans/full_house.png"
     }
 
-    Image {
+    AssetImage {
+        objectName: "buildingSurroundings"
         anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
-        source: AssetBundle.url("assets/gen_plans/fon.png")
+        name: "assets/gen_plans/fon.png"
     }
 
     AppBarWidget {
         color: ColorsApp.scaffoldBackground
     }
 
-    Image {
+    AssetImage {
         objectName: "firstSectionShading"
         anchors.right: parent.right
         anchors.rightMargin: 475
         y: 295
         width: 386.5
-        height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
-        source: AssetBundle.url("assets/objects/poligons_sections/section1/right.png")
+        name: "assets/objects/poligons_sections/section1/right.png"
         visible: screenState.firstSectionShaded
     }
 
-    Image {
+    AssetImage {
         objectName: "secondSectionShading"
         x: 510
         y: 312
         width: 553
-        height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
-        source: AssetBundle.url("assets/objects/poligons_sections/section2/left.png")
+        name: "assets/objects/poligons_sections/section2/left.png"
         visible: screenState.secondSectionShaded
     }
 
