@@ -12,15 +12,13 @@ namespace {
 
 QString iconFamily;
 
-void logFailure(const QString& what) { qCWarning(lcApp).noquote() << QStringLiteral("[--- %1 ---]").arg(what); }
-
 // Registers every font file of a bundle folder; gives the family of the first one loaded.
 QString registerFolder(const QString& folderName) {
   const QDir folder(AssetBundle::path(folderName));
   const QStringList files =
       folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
   if (files.isEmpty()) {
-    logFailure(QStringLiteral("No fonts in the bundle at %1").arg(folderName));
+    logFailure(lcApp(), QStringLiteral("No fonts in the bundle at %1").arg(folderName));
     return {};
   }
   QString family;
@@ -28,7 +26,7 @@ QString registerFolder(const QString& folderName) {
     const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
-      logFailure(QStringLiteral("Unable to load font: %1/%2").arg(folderName, file));
+      logFailure(lcApp(), QStringLiteral("Unable to load font: %1/%2").arg(folderName, file));
       continue;
     }
     if (family.isEmpty()) family = families.first();

@@ -65,7 +65,7 @@ void CustomImageCache::cachingImages(QQuickItem& root) {
   QQmlComponent loader(engine);
   loader.setData(kLoaderQml, QUrl());
   if (!loader.isReady()) {
-    qCWarning(lcApp).noquote() << QStringLiteral("[--- Unable to pre-cache pictures: %1 ---]").arg(loader.errorString().trimmed());
+    logFailure(lcApp(), QStringLiteral("Unable to pre-cache pictures: %1").arg(loader.errorString().trimmed()));
     return;
   }
 
@@ -75,7 +75,7 @@ void CustomImageCache::cachingImages(QQuickItem& root) {
   holder->setVisible(false);
   for (const QString& name : paths()) {
     if (!QFileInfo::exists(AssetBundle::path(name))) {
-      qCWarning(lcApp).noquote() << QStringLiteral("[--- Unable to load asset: %1 ---]").arg(name);
+      logFailure(lcApp(), QStringLiteral("Unable to load asset: %1").arg(name));
       continue;
     }
     auto* image = qobject_cast<QQuickItem*>(

@@ -39,7 +39,7 @@ void ComPortCommands::bind(std::unique_ptr<SerialBackend> port) {
   _writer = std::make_unique<LineWriter>(*_port, baudRate, [this](const SerialPortError& error) {
     // Nobody is waiting for this write: log the exception the way a caller would.
     const std::runtime_error raised = _closeAfterFailure(error);
-    qCWarning(lcSerial).noquote() << "[--- " + QString::fromUtf8(raised.what()) + " ---]";
+    logFailure(lcSerial(), raised);
   });
 }
 

@@ -12,10 +12,6 @@
 namespace tovak {
 namespace {
 
-void logFailure(const std::exception& error) {
-  qCWarning(lcApp).noquote() << "[--- " + QString::fromUtf8(error.what()) + " ---]";
-}
-
 // Holds the link itself, so a request outlives the screen (and the holder)
 // that made it.
 QCoro::Task<void> writeLater(std::shared_ptr<ComPortCommands> link, int state, int lamp) {
@@ -30,7 +26,7 @@ QCoro::Task<void> writeLater(std::shared_ptr<ComPortCommands> link, int state, i
   } catch (const std::logic_error&) {
     throw;  // a programming error is not the link failing
   } catch (const std::exception& error) {
-    logFailure(error);
+    logFailure(lcApp(), error);
   }
 }
 
@@ -51,7 +47,7 @@ void WritePortCommandCubit::writeCommandDisableEnableAllInPort() {
   } catch (const std::logic_error&) {
     throw;
   } catch (const std::exception& error) {
-    logFailure(error);
+    logFailure(lcApp(), error);
   }
 }
 

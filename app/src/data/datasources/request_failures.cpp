@@ -7,7 +7,7 @@ namespace tovak {
 QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 HttpError loggedClientError(const QString& text) {
-  qCWarning(lcHttp).noquote() << QStringLiteral("[--- ") + text + QStringLiteral(" ---]");
+  logFailure(lcHttp(), text);
   return HttpError::wrapping(text);
 }
 
