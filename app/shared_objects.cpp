@@ -16,7 +16,7 @@
 
 namespace tovak {
 
-void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient) {
+void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, const QString& namePort) {
   // Repositories first: the holders look them up when they are created.
   scope.provide<HouseRepository>([&httpClient](ServiceScope&) {
     return std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(httpClient));
@@ -28,8 +28,10 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient) {
   scope.provide<ServiceMessageCubit>([](ServiceScope&) { return std::make_shared<ServiceMessageCubit>(); });
   scope.provide<LoadHouseBloc>(
       [](ServiceScope& s) { return std::make_shared<LoadHouseBloc>(s.get<HouseRepository>()); });
-  // Creating it binds, opens and configures the serial port.
-  scope.provide<WritePortCommandCubit>([](ServiceScope&) { return std::make_shared<WritePortCommandCubit>(); });
+  // Creating it binds, opens and configures the serial port; it cannot fail.
+  scope.provide<WritePortCommandCubit>([namePort](ServiceScope&) {
+    return std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(namePort));
+  });
   scope.provide<ShowInfoCardBloc>([](ServiceScope&) { return std::make_shared<ShowInfoCardBloc>(); });
   scope.provide<ShowSectionInfoCardBloc>([](ServiceScope&) { return std::make_shared<ShowSectionInfoCardBloc>(); });
   scope.provide<ShowMenuCubit>([](ServiceScope&) { return std::make_shared<ShowMenuCubit>(); });

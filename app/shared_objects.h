@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tovak {
 
 class HttpClient;
@@ -7,7 +9,8 @@ class ServiceScope;
 
 // The one place where the root registers its shared objects, outermost
 // first. Each is built on its first lookup by type and lives as long as the
-// root.
-void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient);
+// root. `namePort` (NAME_PORT) names the lighting controller's line, which
+// is bound and opened when the lighting holder is first looked up.
+void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, const QString& namePort);
 
 }  // namespace tovak

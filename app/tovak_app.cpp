@@ -26,7 +26,7 @@ HttpOptions TovakApp::httpOptions(const QString& baseUrl) {
 }
 
 void TovakApp::run(QQuickView& view) {
-  registerSharedObjects(scope_, *httpClient_);
+  registerSharedObjects(scope_, *httpClient_, Env::instance().get(QStringLiteral("NAME_PORT")));
   router_ = std::make_unique<AppRouter>();
   context_ = std::make_unique<AppContext>(scope_, *router_);
   context_->install(*view.engine());

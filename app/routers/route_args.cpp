@@ -23,18 +23,11 @@ QString SelectFlatRouteArgs::toString() const {
 }
 
 QVariantMap SelectFlatRouteArgs::toPageProperties() const {
-  return {{QStringLiteral("sections"), sections == Sections::first ? 0 : 1},
+  // The page takes the section as its Sections enumerator (First 0, Second 1).
+  return {{QStringLiteral("sections"), static_cast<int>(sections)},
           {QStringLiteral("idFloor"), idFloor},
           {QStringLiteral("numberFlat"), QVariant::fromValue<qint64>(numberFlat)},
           {QStringLiteral("flatCount"), QVariant::fromValue<qint64>(flatCount)}};
-}
-
-SelectFlatRouteArgs SelectFlatRouteArgs::fromPageProperties(const QVariantMap& properties) {
-  return SelectFlatRouteArgs(properties.value(QStringLiteral("sections")).toInt() == 0 ? Sections::first
-                                                                                        : Sections::second,
-                             properties.value(QStringLiteral("idFloor")).toString(),
-                             properties.value(QStringLiteral("numberFlat")).toLongLong(),
-                             properties.value(QStringLiteral("flatCount")).toLongLong());
 }
 
 ApartmentInfoRouteArgs::ApartmentInfoRouteArgs(QString flatId, std::optional<QString> key)

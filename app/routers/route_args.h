@@ -26,8 +26,6 @@ struct SelectFlatRouteArgs final : RouteArgs {
 
   QString toString() const override;
   QVariantMap toPageProperties() const override;
-  // The record a page was opened with, read back from its properties.
-  static SelectFlatRouteArgs fromPageProperties(const QVariantMap& properties);
 };
 
 struct ApartmentInfoRouteArgs final : RouteArgs {

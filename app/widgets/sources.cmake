@@ -1,4 +1,4 @@
-# Pieces several screens share: the logo, the title bar, tinted pictures.
-target_sources(app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tinted_image.cpp)
-target_include_directories(app PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-qt_target_qml_sources(app QML_FILES widgets/AppBarWidget.qml widgets/LogWidget.qml)
+# Pieces several screens share: the logo, the title bar, buttons, tinted pictures.
+tovak_app_sources(
+  SOURCES tinted_image.cpp
+  QML_FILES AppBarWidget.qml LogWidget.qml TextButton.qml ElevatedButton.qml)

@@ -1,7 +1,10 @@
 #include "http/http_client.h"
 
+#include "json/json_nesting.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
 
@@ -77,19 +80,41 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
 
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader, options_.contentType);
-  const auto limit = std::max(options_.connectTimeout, options_.receiveTimeout);
-  request.setTransferTimeout(static_cast<int>(limit.count()));  // 0: no limit
 
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_.get(request),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
+  // The connect time-out runs until the request has gone out; the receive
+  // time-out then limits each wait for the answer's next bytes. Zero: no limit.
+  std::optional<HttpError::Kind> timedOut;
+  QTimer connectTimer;
+  QTimer receiveTimer;
+  for (QTimer* timer : {&connectTimer, &receiveTimer}) timer->setSingleShot(true);
+  QObject::connect(&connectTimer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+    timedOut = HttpError::Kind::ConnectionTimeout;
+    reply->abort();
+  });
+  QObject::connect(&receiveTimer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+    timedOut = HttpError::Kind::ReceiveTimeout;
+    reply->abort();
+  });
+  QObject::connect(reply.get(), &QNetworkReply::requestSent, &receiveTimer, [this, &connectTimer, &receiveTimer] {
+    connectTimer.stop();
+    if (options_.receiveTimeout.count() > 0) receiveTimer.start(options_.receiveTimeout);
+  });
+  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &receiveTimer, [&receiveTimer] {
+    if (receiveTimer.isActive()) receiveTimer.start();
+  });
+  if (options_.connectTimeout.count() > 0) connectTimer.start(options_.connectTimeout);
   co_await reply.get();
+  connectTimer.stop();
+  receiveTimer.stop();
+  if (timedOut) throw HttpError(*timedOut, description, QStringLiteral("no answer in time"));
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {
     HttpError::Kind kind = HttpError::Kind::ConnectionError;
     switch (reply->error()) {
       case QNetworkReply::OperationCanceledError: kind = HttpError::Kind::Cancel; break;
-      case QNetworkReply::TimeoutError: kind = HttpError::Kind::ReceiveTimeout; break;
       case QNetworkReply::SslHandshakeFailedError: kind = HttpError::Kind::BadCertificate; break;
       default: break;
     }
@@ -108,14 +133,8 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
                     response.statusCode);
   }
   if (decode == Decode::Json && !response.body.isEmpty()) {
-    // Answers are copied, compared and written out recursively later; an
-    // answer nested without bound would take the stack with it.
-    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth > kMaxAnswerNesting) throw std::length_error("nested deeper than " + std::to_string(kMaxAnswerNesting));
-      return true;
-    };
     try {
-      response.data = nlohmann::json::parse(response.body.begin(), response.body.end(), limitDepth);
+      response.data = decodeJsonWithinNesting(std::string_view(response.body.constData(), response.body.size()));
     } catch (const std::exception& error) {
       throw HttpError(HttpError::Kind::Unknown, description,
                       QStringLiteral("the answer is not JSON: ") + QString::fromUtf8(error.what()));

@@ -20,13 +20,12 @@
 
 namespace tovak {
 
-// The deepest nesting of arrays and objects taken in an answer.
-inline constexpr int kMaxAnswerNesting = 128;
-
 struct HttpOptions {
   QUrl baseUrl;
   QString contentType = QStringLiteral("application/json");
-  // Zero means no limit.
+  // Zero means no limit. The connect time-out runs until the request has gone
+  // out (ConnectionTimeout); the receive time-out limits each wait for the
+  // answer's next bytes after that (ReceiveTimeout).
   std::chrono::milliseconds connectTimeout{0};
   std::chrono::milliseconds receiveTimeout{0};
 };

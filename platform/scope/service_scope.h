@@ -68,6 +68,14 @@ class ServiceScope {
 
   const std::vector<std::type_index>& registrationOrder() const { return order_; }
 
+  template <typename T>
+  class Lazy;
+  // A handle on T to hand over now; T itself is built on the handle's first use.
+  template <typename T>
+  Lazy<T> lazy() {
+    return Lazy<T>(*this);
+  }
+
  private:
   struct Provider {
     std::function<std::shared_ptr<void>(ServiceScope&)> factory;
@@ -79,6 +87,26 @@ class ServiceScope {
   ServiceScope* parent_;
   std::unordered_map<std::type_index, Provider> providers_;
   std::vector<std::type_index> order_;
+};
+
+// Lets a screen take a shared object when it is created while the object
+// itself comes into being only when it is first used (the lighting holder
+// opens the serial port at the first lamp, not when a screen appears).
+template <typename T>
+class ServiceScope::Lazy {
+ public:
+  Lazy() = default;
+  explicit Lazy(ServiceScope& scope) : scope_(&scope) {}
+
+  std::shared_ptr<T> get() {
+    if (!instance_ && scope_) instance_ = scope_->get<T>();
+    return instance_;
+  }
+  T* operator->() { return get().get(); }
+
+ private:
+  ServiceScope* scope_ = nullptr;
+  std::shared_ptr<T> instance_;
 };
 
 }  // namespace tovak

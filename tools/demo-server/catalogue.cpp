@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "src/presintation/pages/select_flat/poligon_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -32,7 +34,6 @@ constexpr Template kSecondSectionFloor[] = {
     {2, true, 46.3},  {1, false, 37.4}, {4, false, 104.8}, {3, true, 67.5},
 };
 // Second section, floor 16: 304, 306, 307 and 308 (305 was merged into 306).
-constexpr int kSecondSectionTopNumbers[] = {304, 306, 307, 308};
 constexpr Template kSecondSectionTop[] = {
     {3, false, 96.4},
     {4, false, 117.9},
@@ -112,12 +113,14 @@ Apartment makeApartment(const SectionInfo& section, int floor, int number, int p
   return apartment;
 }
 
-// Numbers run on from `firstNumber`, unless the floor skips some (`numbers`).
-void addFloor(std::vector<Apartment>& into, const SectionInfo& section, int floor, std::span<const Template> layouts,
-              int firstNumber, std::span<const int> numbers = {}) {
-  for (std::size_t index = 0; index < layouts.size(); ++index) {
-    const int number = numbers.empty() ? firstNumber + static_cast<int>(index) : numbers[index];
-    into.push_back(makeApartment(section, floor, number, number - firstNumber + 1, layouts[index]));
+// The floor's apartments as the kiosk's outline tables number them, one
+// layout each, in order; a place counts on from the floor's first number.
+void addFloor(std::vector<Apartment>& into, const SectionInfo& section, int floor, std::span<const Template> layouts) {
+  const std::vector<std::int64_t> numbers =
+      floorApartmentNumbers(section.digit == 1 ? Sections::first : Sections::second, floor);
+  for (std::size_t index = 0; index < numbers.size() && index < layouts.size(); ++index) {
+    const int number = static_cast<int>(numbers[index]);
+    into.push_back(makeApartment(section, floor, number, number - static_cast<int>(numbers.front()) + 1, layouts[index]));
   }
 }
 
@@ -134,12 +137,10 @@ std::string roomName(const Apartment& apartment) {
 Catalogue::Catalogue() {
   const SectionInfo& first = kSections[0];
   const SectionInfo& second = kSections[1];
-  for (int floor = 2; floor < kTotalFloors; ++floor)
-    addFloor(apartments_, first, floor, kFirstSectionFloor, 13 * (floor - 2) + 1);
-  addFloor(apartments_, first, kTotalFloors, kFirstSectionTop, 183);
-  for (int floor = 2; floor < kTotalFloors; ++floor)
-    addFloor(apartments_, second, floor, kSecondSectionFloor, 191 + 8 * (floor - 2) + 1);
-  addFloor(apartments_, second, kTotalFloors, kSecondSectionTop, 304, kSecondSectionTopNumbers);
+  for (int floor = 2; floor < kTotalFloors; ++floor) addFloor(apartments_, first, floor, kFirstSectionFloor);
+  addFloor(apartments_, first, kTotalFloors, kFirstSectionTop);
+  for (int floor = 2; floor < kTotalFloors; ++floor) addFloor(apartments_, second, floor, kSecondSectionFloor);
+  addFloor(apartments_, second, kTotalFloors, kSecondSectionTop);
 
   // Floor 1 holds the lobby and shops: listed, with no apartments.
   for (const SectionInfo& section : kSections) {

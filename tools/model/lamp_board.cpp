@@ -1,5 +1,7 @@
 #include "lamp_board.h"
 
+#include "services/com_port_commands/lamp_numbers.h"
+
 #include "lamps.h"
 
 #include <QRegularExpression>
@@ -34,7 +36,7 @@ LineOutcome LampBoard::apply(QByteArrayView line) {
     return {{}, QStringLiteral("malformed command \"%1\": the state is 0 or 1").arg(shown(line))};
   const bool on = state == 1;
 
-  if (lamp == allLamps) {
+  if (lamp == tovak::lamps::kAllLamps) {
     const std::vector<int> every = walkingOrder();
     if (on ? lit_.size() == every.size() : lit_.empty()) return {};
     lit_ = on ? std::set<int>(every.begin(), every.end()) : std::set<int>();

@@ -1,34 +1,27 @@
 #include "lamps.h"
 
+#include "services/com_port_commands/lamp_numbers.h"
+#include "src/presintation/pages/select_flat/poligon_tables.h"
+
 #include <algorithm>
 
 namespace tovak::model {
-namespace {
-
-constexpr int lowestFloor = 2;
-constexpr int topFloor = 16;
-
-std::vector<int> numbers(int first, int count) {
-  std::vector<int> result(count);
-  for (int place = 0; place < count; ++place) result[place] = first + place;
-  return result;
-}
-
-SectionLamps section(int number, int floorLampBase, int firstApartment, int perFloor, std::vector<int> topFloorApartments) {
-  SectionLamps lamps{number, {}};
-  for (int floor = lowestFloor; floor < topFloor; ++floor)
-    lamps.floors.push_back({floor, floorLampBase + floor, numbers(firstApartment + perFloor * (floor - lowestFloor), perFloor)});
-  lamps.floors.push_back({topFloor, floorLampBase + topFloor, std::move(topFloorApartments)});
-  return lamps;
-}
-
-}  // namespace
 
 const std::vector<SectionLamps>& buildingLamps() {
-  static const std::vector<SectionLamps> building{
-      section(1, 1000, 1, 13, numbers(183, 9)),
-      section(2, 2000, 192, 8, {304, 306, 307, 308}),
-  };
+  static const std::vector<SectionLamps> building = [] {
+    std::vector<SectionLamps> sections;
+    for (const Sections section : {Sections::first, Sections::second}) {
+      SectionLamps lamps{sectionAssetDigit(section), {}};
+      for (int floor = lamps::kLowestLitFloor; floor <= lamps::kTopFloor; ++floor) {
+        FloorLamps floorLamps{floor, static_cast<int>(lamps::floorLamp(section, floor)), {}};
+        for (const std::int64_t number : floorApartmentNumbers(section, floor))
+          floorLamps.apartments.push_back(static_cast<int>(number));
+        lamps.floors.push_back(std::move(floorLamps));
+      }
+      sections.push_back(std::move(lamps));
+    }
+    return sections;
+  }();
   return building;
 }
 

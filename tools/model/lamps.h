@@ -1,14 +1,11 @@
 #pragma once
 
-// The lamps of the building's scale model: one per floor of each section
-// (1000 + floor in the first section, 2000 + floor in the second, floors 2 to
-// 16) and one per apartment, numbered as the floor plans number them.
+// The lamps of the building's scale model, laid out as the kiosk numbers
+// them (lamp_numbers.h, the floor plans' outline tables).
 
 #include <vector>
 
 namespace tovak::model {
-
-constexpr int allLamps = 999;
 
 struct FloorLamps {
   int floor;

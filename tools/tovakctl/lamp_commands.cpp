@@ -46,7 +46,7 @@ QCoro::Task<int> lamp(QStringList arguments) {
   if (arguments.size() != 2 || !isNumber || number > INT_MAX || (state != u"on" && state != u"off"))
     co_return usageError(usage);
 
-  auto link = ComPortCommands::instance();
+  auto link = ComPortCommands::instance(tovak::Env::instance().get(QStringLiteral("NAME_PORT")));
   link->writeCommandsUpInPort(state == u"on" ? 1 : 0, static_cast<int>(number));
   const bool done = co_await reached(*link);
   co_return done ? 0 : 1;
@@ -56,7 +56,7 @@ QCoro::Task<int> allOff(QStringList arguments) {
   if (!loadKioskEnv(arguments)) co_return 1;
   if (!arguments.isEmpty()) co_return usageError("all-off [--env FILE]");
 
-  auto link = ComPortCommands::instance();
+  auto link = ComPortCommands::instance(tovak::Env::instance().get(QStringLiteral("NAME_PORT")));
   link->writeCommandsDisableEnableAllInPort(0);
   const bool done = co_await reached(*link);
   co_return done ? 0 : 1;
@@ -74,7 +74,7 @@ QCoro::Task<int> walk(QStringList arguments) {
   }
   if (!arguments.isEmpty()) co_return usageError(usage);
 
-  auto link = ComPortCommands::instance();
+  auto link = ComPortCommands::instance(tovak::Env::instance().get(QStringLiteral("NAME_PORT")));
   link->writeCommandsDisableEnableAllInPort(0);
   const bool ready = co_await reached(*link);
   if (!ready) co_return 1;

@@ -12,6 +12,7 @@
 #include "src/repositories/house_repository.h"
 #include "tovak_app.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -142,11 +143,15 @@ QCoro::Task<int> run(QStringList arguments) {
     auto floors = co_await report.run(requestLine("getFloorsData", "section", sectionName),
                                       houses.getFloorsData(section), arrayOf<std::vector<Floorinfo>>);
     Json line = requestLine("getAppartamentsFloorByIdFloor", "section", sectionName);
-    if (!floors || floors->empty()) {
-      report.fail(std::move(line), "no floor to ask for: the floors request listed none");
+    // A floor with apartments on sale, so that their records are read too.
+    const auto withFlats = floors ? std::find_if(floors->begin(), floors->end(),
+                                                 [](const Floorinfo& floor) { return floor.flat_count > 0; })
+                                  : std::vector<Floorinfo>::iterator();
+    if (!floors || withFlats == floors->end()) {
+      report.fail(std::move(line), "no floor to ask for: the floors request listed none with apartments");
       continue;
     }
-    const QString idFloor = floors->front().id;
+    const QString idFloor = withFlats->id;
     line["idFloor"] = text(idFloor);
     co_await report.run(std::move(line), houses.getAppartamentsFloorByIdFloor(idFloor, section), floorJson);
   }

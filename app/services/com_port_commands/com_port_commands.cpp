@@ -1,8 +1,9 @@
 #include "services/com_port_commands/com_port_commands.h"
 
-#include "env/env.h"
 #include "log/log.h"
 #include "services/com_port_commands/bind_port.h"
+#include "services/com_port_commands/lamp_numbers.h"
+#include "services/com_port_commands/libserialport_backend.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -16,37 +17,35 @@
 
 namespace tovak {
 
-std::shared_ptr<ComPortCommands> ComPortCommands::instance() {
-  // Never destroyed: the port stays as it is until the process ends.
-  static std::shared_ptr<ComPortCommands>* shared = nullptr;
-  auto port = bindPort(Env::instance().get(QStringLiteral("NAME_PORT")));
-  if (shared)
-    (*shared)->bind(std::move(port));
-  else
-    shared = new std::shared_ptr<ComPortCommands>(std::make_shared<ComPortCommands>(std::move(port)));
-  (*shared)->initPort();
-  return *shared;
+std::shared_ptr<ComPortCommands> ComPortCommands::instance(const QString& namePort) {
+  std::unique_ptr<SerialBackend> port;
+  try {
+    port = bindPort(namePort);
+  } catch (const SerialPortError& error) {
+    // The system could not even look the port up: the kiosk runs on without
+    // its model's lights rather than without its screens.
+    logFailure(lcSerial(), error);
+    port = std::make_unique<LibSerialPortBackend>();
+  }
+  auto link = std::make_shared<ComPortCommands>(std::move(port));
+  link->initPort();
+  return link;
 }
 
-ComPortCommands::ComPortCommands(std::unique_ptr<SerialBackend> port) { bind(std::move(port)); }
-
-ComPortCommands::~ComPortCommands() = default;
-
-void ComPortCommands::bind(std::unique_ptr<SerialBackend> port) {
-  Q_ASSERT(port);
-  _writer.reset();
-  _port = std::move(port);
-  _writer = std::make_unique<LineWriter>(*_port, baudRate, [this](const SerialPortError& error) {
+ComPortCommands::ComPortCommands(std::unique_ptr<SerialBackend> port) : port_(std::move(port)) {
+  Q_ASSERT(port_);
+  writer_ = std::make_unique<LineWriter>(*port_, kBaudRate, [this](const SerialPortError& error) {
     // Nobody is waiting for this write: log the exception the way a caller would.
-    const std::runtime_error raised = _closeAfterFailure(error);
-    logFailure(lcSerial(), raised);
+    logFailure(lcSerial(), closeAfterFailure(error));
   });
 }
+
+ComPortCommands::~ComPortCommands() = default;
 
 const std::vector<LineSetting>& ComPortCommands::lineSettings() {
   using Kind = LineSetting::Kind;
   static const std::vector<LineSetting> settings{
-      {Kind::BaudRate, baudRate},
+      {Kind::BaudRate, kBaudRate},
       {Kind::DataBits, 8},
       {Kind::Parity, SP_PARITY_NONE},
       {Kind::StopBits, 1},
@@ -60,39 +59,57 @@ const std::vector<LineSetting>& ComPortCommands::lineSettings() {
 }
 
 void ComPortCommands::initPort() {
-  _port->open();
-  _port->configure(lineSettings());
+  openWithSettings();
 
   // One listener, however often the port is initialised.
-  QObject::disconnect(_lifecycleConnection);
-  _lastApplicationState.reset();
+  QObject::disconnect(lifecycleConnection_);
+  lastApplicationState_.reset();
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    _lifecycleConnection =
-        QObject::connect(application, &QGuiApplication::applicationStateChanged, &_lifecycleListener,
-                         [this](Qt::ApplicationState state) { _onApplicationStateChanged(state); });
+    lifecycleConnection_ =
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, &lifecycleListener_,
+                         [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
 }
 
-void ComPortCommands::_onApplicationStateChanged(Qt::ApplicationState state) {
-  const std::optional<Qt::ApplicationState> previous = std::exchange(_lastApplicationState, state);
+void ComPortCommands::openWithSettings() {
+  try {
+    port_->open();
+    port_->configure(lineSettings());
+    settingsPending_ = false;
+    settingsFailureLogged_ = false;
+  } catch (const SerialPortError& error) {
+    // A line without its settings would garble the commands: keep it closed
+    // and try again later, without a log line per attempt.
+    settingsPending_ = true;
+    if (!std::exchange(settingsFailureLogged_, true)) logFailure(lcSerial(), error);
+    closePort();
+  }
+}
+
+void ComPortCommands::onApplicationStateChanged(Qt::ApplicationState state) {
+  const std::optional<Qt::ApplicationState> previous = std::exchange(lastApplicationState_, state);
   if (state == Qt::ApplicationInactive && (!previous || *previous == Qt::ApplicationActive)) {
-    _closePort();
+    closePort();
   } else if (state == Qt::ApplicationActive) {
-    try {
-      // The line settings are not applied again.
-      _port->open();
-      _writer->resume();
-    } catch (const SerialPortError& error) {
-      qCWarning(lcSerial).noquote() << error.text();
+    if (settingsPending_) {
+      openWithSettings();
+    } else {
+      try {
+        // The line settings are not applied again.
+        port_->open();
+      } catch (const SerialPortError& error) {
+        qCWarning(lcSerial).noquote() << error.text();
+      }
     }
+    writer_->resume();
   }
 }
 
 void ComPortCommands::writeCommandsUpInPort(int state, int lamp) {
-  _send(QStringLiteral("F%1C%2;\n").arg(lamp).arg(state));
+  send(QStringLiteral("F%1C%2;\n").arg(lamp).arg(state));
 }
 
 void ComPortCommands::writeCommandsDisableEnableAllInPort(int state) {
-  _send(QStringLiteral("F%1C%2;\n").arg(allLamps).arg(state));
+  send(QStringLiteral("F%1C%2;\n").arg(lamps::kAllLamps).arg(state));
 }
 
 QByteArray ComPortCommands::_stringToUint8List(const QString& text) {
@@ -102,33 +119,34 @@ QByteArray ComPortCommands::_stringToUint8List(const QString& text) {
   return bytes;
 }
 
-void ComPortCommands::_send(const QString& command) {
+void ComPortCommands::send(const QString& command) {
+  if (settingsPending_) openWithSettings();
   // Listing the ports is outside the protection below: its error reaches the
   // caller as it is, before anything is written.
-  const QStringList ports = _port->availablePorts();
+  const QStringList ports = port_->availablePorts();
   qCInfo(lcSerial).noquote() << "AvailablePort [" + ports.join(QStringLiteral(", ")) + "]";
   qCInfo(lcSerial).noquote() << "Command " + command;
   try {
-    if (_port->isOpen()) {
-      const int written = _writer->write(_stringToUint8List(command));
+    if (port_->isOpen()) {
+      const int written = writer_->write(_stringToUint8List(command));
       qCInfo(lcSerial).noquote() << "Write Bytes: " + QString::number(written);
     } else {
       qCInfo(lcSerial).noquote() << QStringLiteral("Порт закрыт");
     }
   } catch (const SerialPortError& error) {
-    throw _closeAfterFailure(error);
+    throw closeAfterFailure(error);
   }
 }
 
-std::runtime_error ComPortCommands::_closeAfterFailure(const SerialPortError& error) {
-  qCWarning(lcSerial).noquote() << _port->lastError().text();
-  _closePort();
+std::runtime_error ComPortCommands::closeAfterFailure(const SerialPortError& error) {
+  qCWarning(lcSerial).noquote() << port_->lastError().text();
+  closePort();
   return std::runtime_error("Exception: " + std::string(error.what()));
 }
 
-void ComPortCommands::_closePort() {
+void ComPortCommands::closePort() {
   try {
-    _port->close();
+    port_->close();
   } catch (const SerialPortError& error) {
     qCWarning(lcSerial).noquote() << error.text();
   }
@@ -136,7 +154,7 @@ void ComPortCommands::_closePort() {
 
 bool ComPortCommands::isPortOpen() const {
   try {
-    return _port->isOpen();
+    return port_->isOpen();
   } catch (const SerialPortError&) {
     return false;
   }
@@ -146,7 +164,7 @@ QCoro::Task<bool> ComPortCommands::drained(std::chrono::milliseconds timeout) {
   const QDeadlineTimer deadline(timeout);
   auto pending = [this] {
     try {
-      return _port->isOpen() && (_writer->queuedBytes() > 0 || _port->outputWaiting() > 0);
+      return port_->isOpen() && (writer_->queuedBytes() > 0 || port_->outputWaiting() > 0);
     } catch (const SerialPortError&) {
       return false;
     }

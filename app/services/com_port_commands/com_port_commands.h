@@ -25,12 +25,12 @@ namespace tovak {
 
 class ComPortCommands {
  public:
-  static constexpr int baudRate = 9600;
-  static constexpr int allLamps = 999;
+  static constexpr int kBaudRate = 9600;
 
-  // The shared link, bound anew to the port NAME_PORT names and initialised.
-  // Errors of the port lookup or of the line settings reach the caller.
-  static std::shared_ptr<ComPortCommands> instance();
+  // The link to the port `namePort` names (NAME_PORT of the .env), opened and
+  // set up (initPort). The root builds one for the whole run, when the
+  // lighting holder is first needed.
+  static std::shared_ptr<ComPortCommands> instance(const QString& namePort);
 
   // A link on `port` (never null); it is not opened until initPort().
   explicit ComPortCommands(std::unique_ptr<SerialBackend> port);
@@ -38,13 +38,12 @@ class ComPortCommands {
   ComPortCommands& operator=(const ComPortCommands&) = delete;
   ~ComPortCommands();
 
-  // Replaces the bound port; what the old one still had queued is dropped.
-  void bind(std::unique_ptr<SerialBackend> port);
-
   // Opens the port for writing only (the outcome is not checked), applies the
   // line settings, and follows the application's state from now on: closes
   // the port when the application becomes inactive, opens it again when it
-  // is resumed.
+  // is resumed. Settings the line refuses are logged once and the port stays
+  // closed; they are tried again (open and settings) before the next command
+  // and on the next resume, until they take.
   void initPort();
 
   // Sends "F" + lamp + "C" + state + ";\n" without waiting for the line;
@@ -62,24 +61,31 @@ class ComPortCommands {
   static const std::vector<LineSetting>& lineSettings();
 
   bool isPortOpen() const;
+  // Whether the line settings were refused and are still to be applied.
+  bool settingsPending() const { return settingsPending_; }
   // For short-lived callers (tovakctl): waits on the event loop until every
   // byte written so far has left this process, the port has closed, or
   // `timeout` has passed. Says whether the port is still open.
   QCoro::Task<bool> drained(std::chrono::milliseconds timeout);
 
  private:
-  void _send(const QString& command);
-  void _onApplicationStateChanged(Qt::ApplicationState state);
+  void send(const QString& command);
+  // Opens the port and applies the line settings; on a refusal, logs it (the
+  // first time only) and leaves the port closed with the settings pending.
+  void openWithSettings();
+  void onApplicationStateChanged(Qt::ApplicationState state);
   // Logs the line's last error and closes the port; gives the general
   // exception that carries `error`.
-  std::runtime_error _closeAfterFailure(const SerialPortError& error);
-  void _closePort();
+  std::runtime_error closeAfterFailure(const SerialPortError& error);
+  void closePort();
 
-  std::unique_ptr<SerialBackend> _port;
-  std::unique_ptr<LineWriter> _writer;
-  QObject _lifecycleListener;
-  QMetaObject::Connection _lifecycleConnection;
-  std::optional<Qt::ApplicationState> _lastApplicationState;
+  std::unique_ptr<SerialBackend> port_;
+  std::unique_ptr<LineWriter> writer_;
+  bool settingsPending_ = false;
+  bool settingsFailureLogged_ = false;
+  QObject lifecycleListener_;
+  QMetaObject::Connection lifecycleConnection_;
+  std::optional<Qt::ApplicationState> lastApplicationState_;
 };
 
 }  // namespace tovak

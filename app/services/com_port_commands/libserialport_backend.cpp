@@ -66,14 +66,25 @@ bool LibSerialPortBackend::open() {
   return sp_open(port_, SP_MODE_WRITE) == SP_OK;
 }
 
-void LibSerialPortBackend::configure(const std::vector<LineSetting>& settings) {
+sp_port_config* newLineConfig(const std::vector<LineSetting>& settings) {
   sp_port_config* config = nullptr;
-  if (check(sp_new_config(&config)) != SP_OK || !config) return;
+  if (check(sp_new_config(&config)) != SP_OK || !config) return nullptr;
+  try {
+    for (const LineSetting& setting : settings) check(applySetting(config, setting));
+  } catch (...) {
+    sp_free_config(config);
+    throw;
+  }
+  return config;
+}
+
+void LibSerialPortBackend::configure(const std::vector<LineSetting>& settings) {
+  sp_port_config* config = newLineConfig(settings);
+  if (!config) return;
   struct FreeConfig {
     sp_port_config* config;
     ~FreeConfig() { sp_free_config(config); }
   } freeConfig{config};
-  for (const LineSetting& setting : settings) check(applySetting(config, setting));
   check(sp_set_config(port_, config));
 }
 

@@ -5,17 +5,24 @@
 #include <QString>
 
 struct sp_port;
+struct sp_port_config;
 
 namespace tovak {
 
 // The names libserialport lists now, in its order.
 QStringList listSerialPorts();
 
+// A libserialport configuration holding `settings`, as configure() applies
+// it to the port; the caller frees it with sp_free_config.
+sp_port_config* newLineConfig(const std::vector<LineSetting>& settings);
+
 // A serial port driven through libserialport.
 class LibSerialPortBackend final : public SerialBackend {
  public:
+  // Bound to no port: it never opens, so every command ends "Порт закрыт".
+  LibSerialPortBackend() = default;
   // Looks the port up by name. A name that names no port leaves the backend
-  // unbound: it never opens, and every write finds it closed.
+  // unbound as above.
   explicit LibSerialPortBackend(const QString& name);
   ~LibSerialPortBackend() override;
   LibSerialPortBackend(const LibSerialPortBackend&) = delete;

@@ -20,7 +20,7 @@ QCoro::Task<void> writeLater(std::shared_ptr<ComPortCommands> link, int state, i
     QTimer delay;
     delay.setSingleShot(true);
     delay.setTimerType(Qt::PreciseTimer);
-    delay.start(WritePortCommandCubit::lampDelay);
+    delay.start(WritePortCommandCubit::kLampDelay);
     co_await delay;
     link->writeCommandsUpInPort(state, lamp);
   } catch (const std::logic_error&) {
@@ -32,18 +32,16 @@ QCoro::Task<void> writeLater(std::shared_ptr<ComPortCommands> link, int state, i
 
 }  // namespace
 
-WritePortCommandCubit::WritePortCommandCubit() : WritePortCommandCubit(ComPortCommands::instance()) {}
-
 WritePortCommandCubit::WritePortCommandCubit(std::shared_ptr<ComPortCommands> comPortCommands)
-    : Cubit(WritePortCommandInitial{}), _comPortCommands(std::move(comPortCommands)) {}
+    : Cubit(WritePortCommandInitial{}), comPortCommands_(std::move(comPortCommands)) {}
 
 void WritePortCommandCubit::writeCommandUpInPort(bool selected, int lamp) {
-  runDetached(writeLater(_comPortCommands, selected ? 1 : 0, lamp), QStringLiteral("writeCommandUpInPort"));
+  runDetached(writeLater(comPortCommands_, selected ? 1 : 0, lamp), QStringLiteral("writeCommandUpInPort"));
 }
 
 void WritePortCommandCubit::writeCommandDisableEnableAllInPort() {
   try {
-    _comPortCommands->writeCommandsDisableEnableAllInPort(0);
+    comPortCommands_->writeCommandsDisableEnableAllInPort(0);
   } catch (const std::logic_error&) {
     throw;
   } catch (const std::exception& error) {

@@ -20,10 +20,9 @@ using WritePortCommandState = std::variant<WritePortCommandInitial>;
 
 class WritePortCommandCubit : public Cubit<WritePortCommandState> {
  public:
-  static constexpr std::chrono::milliseconds lampDelay{500};
+  static constexpr std::chrono::milliseconds kLampDelay{500};
 
-  // On the shared link: binds and opens the port NAME_PORT names.
-  WritePortCommandCubit();
+  // On the link the root built; creating the holder cannot fail.
   explicit WritePortCommandCubit(std::shared_ptr<ComPortCommands> comPortCommands);
 
   // After 500 ms, counted from this call, switches `lamp` on (`selected`) or
@@ -33,7 +32,7 @@ class WritePortCommandCubit : public Cubit<WritePortCommandState> {
   void writeCommandDisableEnableAllInPort();
 
  private:
-  std::shared_ptr<ComPortCommands> _comPortCommands;
+  std::shared_ptr<ComPortCommands> comPortCommands_;
 };
 
 }  // namespace tovak

@@ -1,4 +1,2 @@
-target_sources(app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/flats_repository.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/house_repository.cpp
-)
+# The two repositories, the screens' only way to the sales server.
+tovak_app_sources(SOURCES flats_repository.cpp house_repository.cpp)

@@ -63,8 +63,7 @@ class Tovakctl {
 
 TEST(ModelLightingTest, KioskFloorAllOffAndApartmentBurstLightExactlyThoseLamps) {
   test::ModelProcess model;
-  Env::instance().loadFromText("BASE_URL=http://127.0.0.1:1\nNAME_PORT=" + model.portName(), QStringLiteral("test"));
-  auto lighting = std::make_shared<WritePortCommandCubit>();
+  auto lighting = std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(model.portName()));
 
   lighting->writeCommandUpInPort(true, 1007);
   ASSERT_TRUE(test::waitUntil([&] { return model.stateLines().size() == 1; }));

@@ -2,6 +2,8 @@
 // server started as its own program, and against a server that is gone.
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -112,7 +114,13 @@ TEST(ServerProbeTest, AgainstTheDemoServerEveryRequestHoldsRecords) {
   }
   ASSERT_EQ(run.lines.size(), kRequests.size());
   EXPECT_EQ(run.lines[1]["section"], "Sections.first");
-  EXPECT_EQ(run.lines[2]["idFloor"], run.lines[1]["result"][0]["id"]);
+  // The first floor listed with apartments on sale: their records are read too.
+  const nlohmann::json& floors = run.lines[1]["result"];
+  const auto withFlats = std::find_if(floors.begin(), floors.end(),
+                                      [](const nlohmann::json& floor) { return floor["flat_count"].get<int>() > 0; });
+  ASSERT_NE(withFlats, floors.end());
+  EXPECT_EQ(run.lines[2]["idFloor"], (*withFlats)["id"]);
+  EXPECT_FALSE(run.lines[2]["result"]["flat_set"].empty());
   EXPECT_EQ(run.lines[6]["flatId"], std::to_string(run.lines[5]["result"][0]["id"].get<std::int64_t>()));
   EXPECT_EQ(run.lines[6]["result"]["id"], run.lines[5]["result"][0]["id"]);
   EXPECT_GE(run.lines[8]["result"]["facets"].size(), 18u);

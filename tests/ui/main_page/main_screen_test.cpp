@@ -1,7 +1,7 @@
 // The main screen driven by touches: section choice, floor cards, floor
 // marks on the building and the floor lamps on the lighting line.
 
-#include "kiosk_screen.h"
+#include "support/kiosk_screen.h"
 
 #include "routers/route_args.h"
 #include "src/presintation/pages/main_page/foloors2_state.h"
@@ -30,10 +30,10 @@ class MainScreenTest : public test::KioskScreen {
   QList<int> markedPictures(const QString& overlay) {
     QList<int> marked;
     QQuickItem* floors = find(overlay);
-    const QVariantList kept = floors->findChild<_Foloors2State*>()->markedPictures();
+    const FloorPicturesModel* kept = floors->findChild<_Foloors2State*>()->pictures();
     for (int picture = 1; picture <= 15; ++picture) {
       QQuickItem* item = find("floorPicture:" + QString::number(picture), floors);
-      const bool drawn = floors->isVisible() ? item && item->isVisible() : kept[picture - 1].toBool();
+      const bool drawn = floors->isVisible() ? item && item->isVisible() : kept->marked(picture);
       if (drawn) marked << picture;
     }
     return marked;

@@ -1,7 +1,7 @@
 // The frame around the screens: the logo, the title bar's menu button, the
 // menu's entries and its close button, with the lamps they switch.
 
-#include "kiosk_screen.h"
+#include "support/kiosk_screen.h"
 
 #include "services/com_port_commands/color_light_cubit.h"
 

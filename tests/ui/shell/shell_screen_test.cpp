@@ -54,7 +54,11 @@ class ShellScreenTest : public ::testing::Test {
 };
 
 TEST_F(ShellScreenTest, TheRootCreatesTheClientOnTheServersApiAddressAndShowsTheMainPage) {
-  EXPECT_EQ(root->httpClient().options().baseUrl.toString(), "http://127.0.0.1:9/api/");
+  const HttpOptions& shared = root->httpClient().options();
+  EXPECT_EQ(shared.baseUrl.toString(), "http://127.0.0.1:9/api/");
+  EXPECT_EQ(shared.contentType, "application/json");
+  EXPECT_EQ(shared.connectTimeout.count(), 0) << "no limit";
+  EXPECT_EQ(shared.receiveTimeout.count(), 0) << "no limit";
   EXPECT_EQ(view.title(), "Товак");
   ASSERT_NE(page("MainRoute"), nullptr);
   EXPECT_TRUE(page("MainRoute")->isVisible());

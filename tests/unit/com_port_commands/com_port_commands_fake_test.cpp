@@ -172,6 +172,32 @@ TEST_F(ComPortCommandsFakeTest, FakeInactiveClosesThePortAndResumeReopensItWitho
   EXPECT_EQ(line->received, "F1007C1;\n");
 }
 
+// A line that refuses its settings (an adapter pulled at start, say) is not
+// written to with the wrong ones: it stays closed, the refusal is logged once,
+// and the settings are tried again before each command and on resume.
+TEST_F(ComPortCommandsFakeTest, FakeRefusedSettingsAreLoggedOnceAndTriedAgainUntilTheyTake) {
+  line->failConfigure = SerialPortError(QStringLiteral("Device or resource busy"), 16);
+  link.initPort();
+  EXPECT_TRUE(link.settingsPending());
+  EXPECT_FALSE(line->isOpen);
+
+  link.writeCommandsUpInPort(1, 1007);
+  link.writeCommandsUpInPort(1, 1008);
+  EXPECT_EQ(line->count(QStringLiteral("configure")), 3) << "at start and before each command";
+  EXPECT_EQ(serialLog().filter(QStringLiteral("[---")),
+            QStringList{"[--- SerialPortError: Device or resource busy, errno = 16 ---]"});
+  EXPECT_EQ(serialLog().filter(QStringLiteral("Порт закрыт")).size(), 2);
+  EXPECT_TRUE(line->received.isEmpty());
+
+  line->failConfigure.reset();
+  changeApplicationState(Qt::ApplicationActive);
+  EXPECT_FALSE(link.settingsPending());
+  EXPECT_TRUE(line->isOpen);
+  link.writeCommandsUpInPort(1, 1009);
+  EXPECT_EQ(line->received, "F1009C1;\n");
+  EXPECT_EQ(line->count(QStringLiteral("configure")), 4) << "once taken, not applied again";
+}
+
 TEST_F(ComPortCommandsFakeTest, FakeInactiveAfterHiddenLeavesThePortOpen) {
   link.initPort();
   changeApplicationState(Qt::ApplicationActive);

@@ -16,14 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <libserialport.h>
+
 using namespace std::chrono_literals;
 
 namespace tovak {
 namespace {
 
+// The link the root builds from a .env holding `envLines`.
 std::shared_ptr<ComPortCommands> linkNamed(const QString& envLines) {
   Env::instance().loadFromText(QStringLiteral("BASE_URL=http://127.0.0.1:1\n") + envLines, QStringLiteral("test"));
-  return ComPortCommands::instance();
+  return ComPortCommands::instance(Env::instance().get(QStringLiteral("NAME_PORT")));
 }
 
 QString listedPortsLine() { return "AvailablePort [" + listSerialPorts().join(QStringLiteral(", ")) + "]"; }
@@ -56,6 +59,39 @@ INSTANTIATE_TEST_SUITE_P(Names, ComPortCommandsMissingPortTest,
                                            MissingPortCase{"socket_without_port", "NAME_PORT=socket://127.0.0.1"},
                                            MissingPortCase{"socket_with_path", "NAME_PORT=socket://127.0.0.1:80/x"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The nine settings reach libserialport as its own values; no device is
+// needed to read them back from the configuration the port is given.
+TEST(ComPortCommandsLineSettingsTest, TheConfigurationHoldsTheNineSettings) {
+  sp_port_config* config = newLineConfig(ComPortCommands::lineSettings());
+  ASSERT_NE(config, nullptr);
+  int baudrate = 0, bits = 0, stopbits = 0;
+  sp_parity parity = SP_PARITY_INVALID;
+  sp_xonxoff xonXoff = SP_XONXOFF_INVALID;
+  sp_rts rts = SP_RTS_INVALID;
+  sp_cts cts = SP_CTS_INVALID;
+  sp_dsr dsr = SP_DSR_INVALID;
+  sp_dtr dtr = SP_DTR_INVALID;
+  EXPECT_EQ(sp_get_config_baudrate(config, &baudrate), SP_OK);
+  EXPECT_EQ(sp_get_config_bits(config, &bits), SP_OK);
+  EXPECT_EQ(sp_get_config_parity(config, &parity), SP_OK);
+  EXPECT_EQ(sp_get_config_stopbits(config, &stopbits), SP_OK);
+  EXPECT_EQ(sp_get_config_xon_xoff(config, &xonXoff), SP_OK);
+  EXPECT_EQ(sp_get_config_rts(config, &rts), SP_OK);
+  EXPECT_EQ(sp_get_config_cts(config, &cts), SP_OK);
+  EXPECT_EQ(sp_get_config_dsr(config, &dsr), SP_OK);
+  EXPECT_EQ(sp_get_config_dtr(config, &dtr), SP_OK);
+  sp_free_config(config);
+  EXPECT_EQ(baudrate, 9600);
+  EXPECT_EQ(bits, 8);
+  EXPECT_EQ(parity, SP_PARITY_NONE);
+  EXPECT_EQ(stopbits, 1);
+  EXPECT_EQ(xonXoff, SP_XONXOFF_DISABLED);
+  EXPECT_EQ(rts, SP_RTS_ON);
+  EXPECT_EQ(cts, SP_CTS_IGNORE);
+  EXPECT_EQ(dsr, SP_DSR_IGNORE);
+  EXPECT_EQ(dtr, SP_DTR_ON);
+}
 
 using test::DeviceServer;
 

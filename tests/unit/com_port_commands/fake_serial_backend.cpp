@@ -19,6 +19,7 @@ bool FakeSerialBackend::open() {
 
 void FakeSerialBackend::configure(const std::vector<LineSetting>& settings) {
   line_->calls.push_back(QStringLiteral("configure"));
+  if (line_->failConfigure) throw *line_->failConfigure;
   line_->configurations.push_back(settings);
 }
 

@@ -29,6 +29,7 @@ struct FakeLine {
   std::optional<int> plainWriteResult;      // a negative result without an OS error
   std::optional<SerialPortError> failWrites;  // raised by every write from now on
   std::optional<SerialPortError> failIsOpen;
+  std::optional<SerialPortError> failConfigure;  // raised by every configure from now on
   std::optional<SerialPortError> failListing;
   SerialPortError lastError{QStringLiteral("Input/output error"), 5};
 

@@ -133,10 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "[--- SerialPortError: Permission denied, errno = 13 ---]", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WritePortCommandCubitTest, CreatedFromNothingOnTheSharedLinkWithNoPortConfigured) {
-  Env::instance().loadFromText(QStringLiteral("BASE_URL=http://127.0.0.1:1\n"), QStringLiteral("test"));
+TEST(WritePortCommandCubitTest, OnALinkWithNoPortConfiguredEveryRequestEndsInPortClosed) {
   test::LogCapture log;
-  auto cubit = std::make_shared<WritePortCommandCubit>();
+  auto cubit = std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(QString()));
 
   cubit->writeCommandDisableEnableAllInPort();
   cubit->writeCommandUpInPort(true, 1007);

@@ -1,9 +1,15 @@
 #include "http/http_client.h"
+#include "json/json_nesting.h"
 
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace tovak {
 namespace {
@@ -93,7 +99,7 @@ TEST_F(HttpClientServerTest, ABodyThatIsNotJsonRaises) {
 TEST_F(HttpClientServerTest, AnAnswerNestedBeyondTheLimitRaisesInsteadOfExhaustingTheStack) {
   server.answer("/api/floors", {200, std::string(200000, '[') + std::string(200000, ']')});
   EXPECT_THROW(test::await(client.get("/floors")), HttpError);
-  const std::string deepestAllowed = std::string(kMaxAnswerNesting, '[') + std::string(kMaxAnswerNesting, ']');
+  const std::string deepestAllowed = std::string(kMaxJsonNesting, '[') + std::string(kMaxJsonNesting, ']');
   server.answer("/api/floors", {200, deepestAllowed});
   EXPECT_EQ(test::await(client.get("/floors")).data.dump(), deepestAllowed);
 }
@@ -111,6 +117,55 @@ TEST(HttpClientConnectionTest, NobodyListeningIsAConnectionError) {
   } catch (const HttpError& error) {
     EXPECT_EQ(error.kind(), HttpError::Kind::ConnectionError);
   }
+}
+
+// A server that takes the connection and the request and never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) socket->setParent(&server_);
+    });
+  }
+  QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort())); }
+
+ private:
+  QTcpServer server_;
+};
+
+TEST(HttpClientTimeoutTest, AnAnswerThatNeverComesEndsAsAReceiveTimeout) {
+  SilentServer silent;
+  HttpOptions options{silent.base()};
+  options.connectTimeout = std::chrono::milliseconds(5000);
+  options.receiveTimeout = std::chrono::milliseconds(200);
+  HttpClient client(options);
+  try {
+    test::await(client.getBytes(silent.base().resolved(QUrl("plan.svg"))));
+    FAIL() << "no error raised";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::ReceiveTimeout) << error.what();
+  }
+}
+
+TEST(HttpClientTimeoutTest, WithoutTimeOutsASlowAnswerIsWaitedFor) {
+  test::LoopbackServer server;
+  server.answer("/slow", [](const httplib::Request&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return test::CannedResponse{200, "[1]"};
+  });
+  HttpClient client(HttpOptions{QUrl(QString::fromStdString(server.baseUrl() + "/"))});
+  EXPECT_EQ(test::await(client.get("slow")).data, nlohmann::json::array({1}));
+}
+
+TEST_F(HttpClientServerTest, EveryRequestSaysItsContentType) {
+  std::string contentType;
+  server.answer("/api/floors", [&contentType](const httplib::Request& request) {
+    contentType = request.get_header_value("Content-Type");
+    return test::CannedResponse{200, "[]"};
+  });
+  test::await(client.get("/floors"));
+  EXPECT_EQ(contentType, "application/json");
 }
 
 TEST(HttpClientErrorTest, AFreshErrorCarriesTheCaughtOneInItsRequestDescription) {

@@ -57,36 +57,27 @@ INSTANTIATE_TEST_SUITE_P(Texts, DecodeJsonTextRefusalTest,
                                            BadText{"trailing_comma", "[1,]"}, BadText{"single_quotes", "['a']"},
                                            BadText{"number_overflow", "[1e999]"}, BadText{"invalid_utf8", "[\"\xD0\"]"},
                                            BadText{"bare_invalid_byte", "[\xFF]"}, BadText{"two_values", "[] []"},
-                                           BadText{"too_deep", nested(kMaxJsonDepth + 1)},
+                                           BadText{"too_deep", nested(kMaxJsonNesting + 1)},
                                            BadText{"too_deep_unclosed", std::string(100000, '{')}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodeJsonTextTest, TheDepthLimitCountsBracketsOutsideTextsOnly) {
-  EXPECT_NO_THROW(decodeJsonText(nested(kMaxJsonDepth)));
-  const std::string brackets(2 * kMaxJsonDepth, '[');
+  EXPECT_NO_THROW(decodeJsonText(nested(kMaxJsonNesting)));
+  const std::string brackets(2 * kMaxJsonNesting, '[');
   EXPECT_EQ(decodeJsonText("[\"" + brackets + "\", \"\\\"" + brackets + "\"]")[0], brackets);
 }
 
-// A decoded answer can nest any value arbitrarily deep; a kept value is copied,
-// compared and written out recursively, so a deep one is refused by name.
-TEST(AnyValueDepthTest, RefusesValuesNestedTooDeeplyWhereverTheyAreKept) {
+// The nesting limit is checked once, while decoding: it counts the whole
+// answer, so a value deep inside one is refused with its answer, and a value
+// within the limit is kept as it is.
+TEST(AnswerNestingTest, AValueNestedPastTheLimitInsideAnAnswerIsRefusedAtDecoding) {
   json floors = test::sample("floors.json");
-  floors[1]["genplan_png"] = nestedValue(kMaxJsonDepth);
-  EXPECT_NO_THROW(infolistFloorsJson(floors));
-  floors[1]["genplan_png"] = nestedValue(kMaxJsonDepth + 1);
-  EXPECT_THROW(infolistFloorsJson(floors), JsonFormatError);
-  floors[1]["genplan_png"] = nullptr;
-  floors[1]["hover"] = nestedValue(100000);
-  try {
-    infolistFloorsJson(floors);
-    FAIL() << "parsed";
-  } catch (const JsonFormatError& error) {
-    EXPECT_STREQ(error.what(), "value nested deeper than 128 levels for key \"hover\" in [1]");
-  }
-
-  json flat = test::sample("flat.json");
-  flat["room_type"] = json::array({nestedValue(kMaxJsonDepth + 1)});
-  EXPECT_THROW(FlatNewInfo::fromJson(flat), JsonFormatError);
+  // The answer's array and the floor's object take two levels.
+  floors[1]["genplan_png"] = nestedValue(kMaxJsonNesting - 2);
+  const json decoded = decodeJsonText(floors.dump());
+  EXPECT_NO_THROW(infolistFloorsJson(decoded));
+  floors[1]["genplan_png"] = nestedValue(kMaxJsonNesting - 1);
+  EXPECT_THROW(decodeJsonText(floors.dump()), JsonFormatError);
 }
 
 TEST(RenderFoundTest, CutsLongValuesWithoutSplittingALetter) {

@@ -43,14 +43,16 @@ TEST(RouteArgsTest, TextFormsListTheFieldsInOrder) {
   EXPECT_EQ(ApartmentInfoRouteArgs("5", QString("k")).toString(), "ApartmentInfoRouteArgs{key: k, flatId: 5}");
 }
 
-TEST(RouteArgsTest, ThePageReceivesTheFloorArgumentsUnchanged) {
-  const SelectFlatRouteArgs sent(Sections::first, "id-9", 9, 13);
-  const SelectFlatRouteArgs received = SelectFlatRouteArgs::fromPageProperties(sent.toPageProperties());
-  EXPECT_EQ(received.sections, Sections::first);
-  EXPECT_EQ(received.idFloor, "id-9");
-  EXPECT_EQ(received.numberFlat, 9);
-  EXPECT_EQ(received.flatCount, 13);
-  EXPECT_FALSE(sent.toPageProperties().contains("key")) << "the key is not passed on";
+// What a page is opened with: exactly the fields it takes, unchanged, and
+// never the key.
+TEST(RouteArgsTest, ThePageReceivesItsArgumentsUnchangedAndNoKey) {
+  EXPECT_EQ(SelectFlatRouteArgs(Sections::second, "id-9", 9, 13, QString("k")).toPageProperties(),
+            (QVariantMap{{"sections", 1},
+                         {"idFloor", "id-9"},
+                         {"numberFlat", QVariant::fromValue<qint64>(9)},
+                         {"flatCount", QVariant::fromValue<qint64>(13)}}));
+  EXPECT_EQ(SelectFlatRouteArgs(Sections::first, "x", 2, 0).toPageProperties().value("sections"), 0);
+  EXPECT_EQ(ApartmentInfoRouteArgs("48211", QString("k")).toPageProperties(), (QVariantMap{{"flatId", "48211"}}));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #pragma once
 
 // Where the kiosk's screens put the shipped pictures, in logical pixels of the
-// 1920 x 1080 design canvas. The picture generator draws to these places and
-// the bundle tests lay the pictures out by them, so both read this one file.
+// 1920 x 1080 design canvas, as the picture generator and the bundle tests
+// need it. Every place and table comes from the screens' own layout library;
+// this file only adds what the pictures themselves decide.
+
+#include "src/domain/models/sections.h"
+#include "src/presintation/pages/main_page/main_screen_layout.h"
+#include "src/presintation/pages/select_flat/poligon_tables.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -13,23 +18,19 @@
 
 namespace tovak::assets {
 
-inline constexpr double kCanvasWidth = 1920;
-inline constexpr double kCanvasHeight = 1080;
+inline constexpr double kCanvasWidth = main_screen::kCanvasWidth;
+inline constexpr double kCanvasHeight = main_screen::kCanvasHeight;
 
-// The two sections, numbered as the asset folders number them: the first
-// section is drawn on the right half of the building, the second on the left.
-enum class Section { first = 1, second = 2 };
+using Section = Sections;
 inline constexpr Section kSections[] = {Section::first, Section::second};
-int sectionDigit(Section section);
+inline int sectionDigit(Section section) { return sectionAssetDigit(section); }
 
 inline constexpr int kLowestPlannedFloor = 2;
 inline constexpr int kTopFloor = 16;
-inline constexpr int kFloorOverlayCount = 15;  // overlay N marks floor N + 1
+inline constexpr int kFloorOverlayCount = main_screen::kFloorPictures;  // overlay N marks floor N + 1
 
 // ---- Main screen ---------------------------------------------------------
 
-// The shading laid over a section while the other one is chosen; its height
-// follows the picture.
 struct WidthPlace {
   QPointF topLeft;
   double width = 0;
@@ -44,11 +45,8 @@ WidthPlace floorOverlayPlace(Section section, int overlay);
 
 // ---- Floor-plan screen ---------------------------------------------------
 
-// The plan area: the canvas less 60 along the right and the bottom.
 QRectF planArea();
-inline constexpr double kPlanHeight = 900;
-inline constexpr double kPlanRightInset = 100;
-inline constexpr double kPlanBottomInset = 70;
+inline constexpr double kPlanHeight = floor_plan::kPlanHeight;
 // The floor plan on the canvas for a picture of the given aspect (width / height).
 QRectF floorPlanRect(double aspect);
 
@@ -68,7 +66,8 @@ std::vector<std::int64_t> apartmentNumbers(Section section, int floor);
 OutlinePlace outlinePlace(Section section, int floor, std::int64_t number);
 // The width the outline picture of an apartment is drawn with: the table's
 // width, or for the three apartments the tables list without one, the width
-// the floor-plan screen is to use (`kUntabledOutlineWidths`).
+// the generator draws their pictures at (the screen draws them at their
+// pictures' own width).
 double outlineWidth(Section section, int floor, std::int64_t number);
 
 struct UntabledWidth {

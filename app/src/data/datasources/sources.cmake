@@ -1,5 +1,2 @@
-target_sources(app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/data_api_flats_source.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/house_api_data_source.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/request_failures.cpp
-)
+# The sales server requests and how their failures are reported.
+tovak_app_sources(SOURCES data_api_flats_source.cpp house_api_data_source.cpp request_failures.cpp)

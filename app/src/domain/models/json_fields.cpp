@@ -3,7 +3,7 @@
 namespace tovak {
 
 std::size_t valueHash(const nlohmann::json& value) {
-  // Values kept from an answer are nested at most kMaxJsonDepth deep, which
+  // Decoded values nest at most kMaxJsonNesting deep (json_nesting.h), which
   // bounds this recursion.
   switch (value.type()) {
     case nlohmann::json::value_t::boolean:

@@ -61,28 +61,6 @@ const char* foundKind(const json& value) {
   }
 }
 
-bool nestedDeeperThan(const json& value, std::size_t limit) {
-  if (!value.is_structured()) return false;
-  std::vector<std::pair<const json*, std::size_t>> pending{{&value, 1}};
-  while (!pending.empty()) {
-    auto [current, depth] = pending.back();
-    pending.pop_back();
-    if (depth > limit) return true;
-    for (const json& child : *current)
-      if (child.is_structured()) pending.emplace_back(&child, depth + 1);
-  }
-  return false;
-}
-
-[[noreturn]] void refuseTooDeep(const char* key, const JsonLocation& location) {
-  throw JsonFormatError("value nested deeper than " + std::to_string(kMaxJsonDepth) + " levels for " +
-                        placeText(key ? key : "", location.text()));
-}
-
-void guardDepth(const json& value, const char* key, const JsonLocation& location) {
-  if (nestedDeeperThan(value, kMaxJsonDepth)) refuseTooDeep(key, location);
-}
-
 std::string dumpScalar(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // The longest prefix of `text` within `budget` bytes that ends between UTF-8
@@ -132,27 +110,6 @@ void render(const json& value, std::string& out, std::size_t budget) {
 
 // Whether arrays and objects in `text` nest deeper than `limit`: counts
 // brackets outside strings, which is the nesting the decoder would build.
-bool textNestedDeeperThan(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string JsonLocation::text() const {
@@ -168,10 +125,10 @@ std::string JsonLocation::text() const {
 }
 
 json decodeJsonText(std::string_view text) {
-  if (textNestedDeeperThan(text, kMaxJsonDepth))
-    throw JsonFormatError("JSON text nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   try {
-    return json::parse(text.begin(), text.end());
+    return decodeJsonWithinNesting(text);
+  } catch (const JsonNestingError& error) {
+    throw JsonFormatError(error.what());
   } catch (const json::exception& error) {
     // The decoder quotes the text it stopped at, which need not be UTF-8.
     throw JsonFormatError(QString::fromUtf8(QByteArray("invalid JSON text: ") + error.what()).toStdString());
@@ -202,15 +159,11 @@ QString anyAsText(const json& value, const char* key, const JsonLocation& locati
     case json::value_t::number_unsigned:
       return QString::number(value.get<std::uint64_t>());
     default:
-      guardDepth(value, key, location);
       return QString::fromStdString(dumpScalar(value));
   }
 }
 
-json anyValue(const json& value, const char* key, const JsonLocation& location) {
-  guardDepth(value, key, location);
-  return value;
-}
+json anyValue(const json& value, const char*, const JsonLocation&) { return value; }
 
 const json& arrayValue(const json& value, const JsonLocation& location) {
   if (!value.is_array()) refuseValue(kList, &value, nullptr, location);

@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/json_nesting.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,10 +32,6 @@
 
 namespace tovak {
 
-// The deepest nesting of arrays and objects taken from the server. Values are
-// copied, compared, hashed and written out recursively; the limit keeps that
-// recursion far from the end of the stack whatever the answer holds.
-inline constexpr std::size_t kMaxJsonDepth = 128;
 
 // Where a value sits in an answer, for error texts: a chain of keys and array
 // indices living on the parser's stack, rendered only when a parse fails.
@@ -53,7 +51,7 @@ class JsonLocation {
 };
 
 // Decodes JSON text. Text that is not JSON, or nests deeper than
-// kMaxJsonDepth, raises JsonFormatError.
+// kMaxJsonNesting, raises JsonFormatError.
 nlohmann::json decodeJsonText(std::string_view text);
 
 // A one-line rendering of a value for error texts, cut short when long.
@@ -64,10 +62,9 @@ std::string renderFound(const nlohmann::json& value);
 [[noreturn]] void refuseValue(const char* expected, const nlohmann::json* found, const char* key,
                               const JsonLocation& location);
 
-// The text form of a value ("any as text"); `key` and `location` name it in
-// the error raised for a value nested too deeply.
+// The text form of a value ("any as text").
 QString anyAsText(const nlohmann::json& value, const char* key, const JsonLocation& location);
-// A copy of a value ("any"), refusing one nested too deeply.
+// A copy of a value ("any").
 nlohmann::json anyValue(const nlohmann::json& value, const char* key, const JsonLocation& location);
 // The value itself as an array (an answer, an element); JsonTypeError otherwise.
 const nlohmann::json& arrayValue(const nlohmann::json& value, const JsonLocation& location);

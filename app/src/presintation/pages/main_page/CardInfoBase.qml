@@ -8,12 +8,14 @@ import Tovak
 Rectangle {
     id: card
 
-    property bool firstSection: true
-    // The upper panel; an empty panel of zero size unless the card gives its own.
+    property alias section: wrapper.section
+    // The upper panel; an empty panel of zero size unless the card gives its
+    // own; `cardTitle` is the section's title for it.
     property Component contentTop: Item {}
     readonly property alias cardState: wrapper.cardState
+    readonly property string cardTitle: cardState.title
 
-    height: 500
+    height: MainScreenPlaces.cardHeight
     width: height * 2 / 3
     radius: 10
     color: "white"
@@ -22,11 +24,11 @@ Rectangle {
         id: wrapper
 
         anchors.fill: parent
-        firstSection: card.firstSection
 
         Loader {
             id: top
 
+            objectName: "cardTop"
             width: parent.width
             height: parent.height / 5
             sourceComponent: card.contentTop
@@ -67,27 +69,28 @@ Rectangle {
                     id: cell
 
                     required property int index
-                    required property var modelData
+                    required property int number
+                    required property bool selected
 
                     width: grid.cellWidth
                     height: grid.cellHeight
 
                     Rectangle {
-                        objectName: "floorTile:" + cell.modelData.number
+                        objectName: "floorTile:" + cell.number
                         anchors.fill: parent
                         // 8 between rows and columns: 4 on each side of a tile.
                         anchors.margins: 4
                         radius: 10
                         border.width: 1.5
                         border.color: ColorsApp.scaffoldBackground
-                        color: cell.modelData.selected ? ColorsApp.scaffoldBackground : ColorsApp.itemLabelColor
+                        color: cell.selected ? ColorsApp.scaffoldBackground : ColorsApp.itemLabelColor
 
                         Text {
                             anchors.centerIn: parent
                             font.pixelSize: 30
                             font.weight: Font.Bold
-                            color: cell.modelData.selected ? ColorsApp.itemLabelColor : ColorsApp.scaffoldBackground
-                            text: cell.modelData.number
+                            color: cell.selected ? ColorsApp.itemLabelColor : ColorsApp.scaffoldBackground
+                            text: cell.number
                         }
 
                         TapHandler {

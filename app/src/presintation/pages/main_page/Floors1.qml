@@ -1,6 +1,7 @@
 import QtQuick
+import Tovak
 
 // The first section's floor overlay.
 FloorsOverlay {
-    firstSection: true
+    section: Sections.First
 }

@@ -1,6 +1,7 @@
 import QtQuick
+import Tovak
 
 // The second section's floor overlay.
 FloorsOverlay {
-    firstSection: false
+    section: Sections.Second
 }

@@ -7,34 +7,38 @@ import Tovak
 Item {
     id: overlay
 
-    property alias firstSection: floorsState.firstSection
+    property alias section: floorsState.section
+    readonly property var place: MainScreenPlaces.floorOverlay(section)
 
     function build() {
         floorsState.build()
     }
 
-    width: floorsState.loaded ? (firstSection ? 450 : 540) : 0
-    height: floorsState.loaded ? 1000 : 0
+    width: floorsState.loaded ? place.width : 0
+    height: floorsState.loaded ? MainScreenPlaces.floorOverlayHeight : 0
 
     FloorsState {
         id: floorsState
     }
 
+    // Rows come in drawing order, picture 15 at the bottom; none takes touches.
     Repeater {
-        model: floorsState.loaded ? floorsState.picturePlaces.length : 0
+        model: floorsState.loaded ? floorsState.pictures : null
 
-        // Picture 15 at the bottom, picture 1 on top; none takes touches.
         delegate: AssetImage {
-            required property int index
-            readonly property int picture: floorsState.picturePlaces.length - index
-            readonly property var place: floorsState.picturePlaces[picture - 1]
+            required property int picture
+            required property string path
+            required property real pictureLeft
+            required property real pictureTop
+            required property real pictureWidth
+            required property bool marked
 
             objectName: "floorPicture:" + picture
-            x: place.left
-            y: place.top
-            width: place.width
-            name: floorsState.pictureSources[picture - 1]
-            visible: floorsState.markedPictures[picture - 1]
+            x: pictureLeft
+            y: pictureTop
+            width: pictureWidth
+            name: path
+            visible: marked
         }
     }
 }

@@ -12,8 +12,8 @@ Item {
         id: screenState
 
         objectName: "mainScreenState"
-        // The screen rebuilds with its choice; the overlays ask again for
-        // floors they still lack.
+        // A new choice shows other layers; an overlay still without its
+        // floors asks for them again.
         onChoiceChanged: {
             floors1.build()
             floors2.build()
@@ -40,27 +40,29 @@ Item {
 
     AssetImage {
         objectName: "firstSectionShading"
-        anchors.right: parent.right
-        anchors.rightMargin: 475
-        y: 295
-        width: 386.5
-        name: "assets/objects/poligons_sections/section1/right.png"
+        readonly property var place: MainScreenPlaces.sectionShading(Sections.First)
+        x: place.left(width)
+        y: place.top
+        width: place.width
+        name: MainScreenPlaces.sectionShadingPath(Sections.First)
         visible: screenState.firstSectionShaded
     }
 
     AssetImage {
         objectName: "secondSectionShading"
-        x: 510
-        y: 312
-        width: 553
-        name: "assets/objects/poligons_sections/section2/left.png"
+        readonly property var place: MainScreenPlaces.sectionShading(Sections.Second)
+        x: place.left(width)
+        y: place.top
+        width: place.width
+        name: MainScreenPlaces.sectionShadingPath(Sections.Second)
         visible: screenState.secondSectionShaded
     }
 
     ElevatedButton {
         objectName: "secondSectionButton"
-        x: 700
-        y: 250
+        readonly property var place: MainScreenPlaces.sectionButton(Sections.Second)
+        x: place.left(width)
+        y: place.top
         text: "СЕКЦИЯ 2"
         backgroundColor: ColorsApp.btncolor
         visible: screenState.secondSectionButtonShown
@@ -69,22 +71,23 @@ Item {
 
     ElevatedButton {
         objectName: "firstSectionButton"
-        anchors.right: parent.right
-        anchors.rightMargin: 700
-        y: 250
+        readonly property var place: MainScreenPlaces.sectionButton(Sections.First)
+        x: place.left(width)
+        y: place.top
         text: "СЕКЦИЯ 1"
         backgroundColor: Qt.rgba(ColorsApp.btncolor.r, ColorsApp.btncolor.g, ColorsApp.btncolor.b, 150 / 255)
         visible: screenState.firstSectionButtonShown
         onClicked: screenState.chooseFirstSection()
     }
 
-    // Both overlays live as long as the screen, hidden or not, and keep their marks.
+    // Both overlays live as long as the screen, hidden or not, and keep their
+    // marks. Their places hold whatever size they have so far.
     Floors2 {
         id: floors2
 
         objectName: "floors2"
-        x: 525
-        y: 313
+        x: place.left(place.width)
+        y: place.top
         visible: screenState.secondSectionShown
     }
 
@@ -92,26 +95,26 @@ Item {
         id: floors1
 
         objectName: "floors1"
-        anchors.right: parent.right
-        anchors.rightMargin: 485
-        y: 313
+        x: place.left(place.width)
+        y: place.top
         visible: screenState.firstSectionShown
     }
 
     // A card exists only while its section is shown; showing it again makes a new one.
     Loader {
         objectName: "cardLeftLoader"
-        x: 150
-        y: 350
+        readonly property var place: MainScreenPlaces.sectionCard(Sections.Second)
+        x: place.left(place.width)
+        y: place.top
         active: screenState.secondSectionShown
         sourceComponent: ShowInfoCardLeft {}
     }
 
     Loader {
         objectName: "cardRightLoader"
-        anchors.right: parent.right
-        anchors.rightMargin: 130
-        y: 350
+        readonly property var place: MainScreenPlaces.sectionCard(Sections.First)
+        x: place.left(place.width)
+        y: place.top
         active: screenState.firstSectionShown
         sourceComponent: ShowInfoCardRight {}
     }

@@ -1,10 +1,11 @@
 import QtQuick
+import Tovak
 
 // The second section's card, beside the left half of the building.
 CardInfoBase {
     objectName: "cardLeft"
-    firstSection: false
+    section: Sections.Second
     contentTop: SectionCardTop {
-        title: "Секция 2"
+        title: cardTitle
     }
 }

@@ -1,10 +1,11 @@
 import QtQuick
+import Tovak
 
 // The first section's card, beside the right half of the building.
 CardInfoBase {
     objectName: "cardRight"
-    firstSection: true
+    section: Sections.First
     contentTop: SectionCardTop {
-        title: "Секция 1"
+        title: cardTitle
     }
 }

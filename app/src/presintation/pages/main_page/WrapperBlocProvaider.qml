@@ -6,7 +6,7 @@ import Tovak
 Item {
     id: wrapper
 
-    property alias firstSection: cardState.firstSection
+    property alias section: cardState.section
     readonly property alias cardState: cardState
     default property alias content: holder.data
 

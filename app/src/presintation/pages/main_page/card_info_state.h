@@ -1,16 +1,16 @@
 #pragma once
 
+#include "floor_tiles_model.h"
 #include "get_floors_info_norv_cubit.h"
+#include "lister_tap_floor_cubit.h"
+#include "main_screen_places.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace tovak {
 
@@ -24,11 +24,11 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(bool firstSection READ firstSection WRITE setFirstSection NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-  // One entry per tile, in answer order: {number, selected}.
-  Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+  // Set once, before the card completes: the floors asked for follow it.
+  Q_PROPERTY(tovak::SectionsEnum::Value section READ sectionValue WRITE setSection NOTIFY sectionChanged)
+  Q_PROPERTY(QString title READ title NOTIFY sectionChanged)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+  Q_PROPERTY(tovak::FloorTilesModel* tiles READ tiles CONSTANT)
 
  public:
   explicit CardInfoState(QObject* parent = nullptr);
@@ -41,11 +41,12 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   // "Выбрать квартиру": opens the chosen floor's plan; nothing before a tile was touched.
   Q_INVOKABLE void chooseFlat();
 
-  bool firstSection() const { return section_ == Sections::first; }
-  void setFirstSection(bool first);
+  Sections section() const { return section_; }
+  SectionsEnum::Value sectionValue() const { return SectionsEnum::fromSections(section_); }
+  void setSection(SectionsEnum::Value section);
   QString title() const { return sectionTitle(section_); }
-  bool loaded() const { return floors_.has_value(); }
-  QVariantList tiles() const;
+  bool loaded() const { return loaded_; }
+  FloorTilesModel* tiles() { return &tiles_; }
   const QString& chosenFloorId() const { return chosenFloorId_; }
   int chosenIndex() const { return chosenIndex_; }
 
@@ -53,17 +54,20 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   void componentComplete() override;
 
  Q_SIGNALS:
-  void changed();
+  void sectionChanged();
+  void loadedChanged();
 
  private:
   void attach(ServiceScope& scope, Router& router);
 
   Sections section_ = Sections::first;
-  ServiceScope* scope_ = nullptr;
+  bool attached_ = false;
   Router* router_ = nullptr;
+  std::shared_ptr<ListerTapFloorCubit> tapFloor_;
   std::shared_ptr<GetFloorsInfoNorvCubit> floorsCubit_;
   Subscription floorsSubscription_;
-  std::optional<std::vector<Floorinfo>> floors_;
+  FloorTilesModel tiles_;
+  bool loaded_ = false;
   QString chosenFloorId_;
   int chosenIndex_ = 0;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "floor_pictures_model.h"
 #include "get_floors_info_norv_cubit.h"
 #include "lister_tap_floor_cubit.h"
+#include "main_screen_places.h"
+#include "scope/service_scope.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -15,7 +17,7 @@
 
 namespace tovak {
 
-class ServiceScope;
+class WritePortCommandCubit;
 
 // The state of a section's floor overlay (Floors1, Floors2) on the main
 // screen: its 16-slot floor list, the floors' lamp numbers on the scale
@@ -25,14 +27,15 @@ class _Foloors2State : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_NAMED_ELEMENT(FloorsState)
-  Q_PROPERTY(bool firstSection READ firstSection WRITE setFirstSection NOTIFY changed)
-  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-  Q_PROPERTY(QVariantList markedPictures READ markedPictures NOTIFY changed)
-  Q_PROPERTY(QVariantList picturePlaces READ picturePlaces NOTIFY changed)
-  Q_PROPERTY(QVariantList pictureSources READ pictureSources NOTIFY changed)
+  // Set once, before the overlay completes: the lamp table and the floors
+  // asked for follow it.
+  Q_PROPERTY(tovak::SectionsEnum::Value section READ sectionValue WRITE setSection NOTIFY sectionChanged)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+  Q_PROPERTY(tovak::FloorPicturesModel* pictures READ pictures NOTIFY sectionChanged)
 
  public:
   using LampTable = std::array<std::int64_t, 17>;
+  using FloorList = std::vector<std::optional<Floorinfo>>;
 
   explicit _Foloors2State(QObject* parent = nullptr);
   // Without QML: the root's shared objects come from `scope`.
@@ -47,32 +50,32 @@ class _Foloors2State : public QObject, public QQmlParserStatus {
   void _changeAll();
 
   Sections section() const { return section_; }
-  bool firstSection() const { return section_ == Sections::first; }
-  void setFirstSection(bool first);
+  SectionsEnum::Value sectionValue() const { return SectionsEnum::fromSections(section_); }
+  void setSection(SectionsEnum::Value section);
   bool loaded() const { return floorList_.has_value(); }
-  const std::optional<std::vector<std::optional<Floorinfo>>>& floorList() const { return floorList_; }
-  // Picture N (index N - 1) is drawn while floor N + 1 is marked.
-  QVariantList markedPictures() const;
-  QVariantList picturePlaces() const;
-  QVariantList pictureSources() const;
+  const std::optional<FloorList>& floorList() const { return floorList_; }
+  FloorPicturesModel* pictures() const { return pictures_.get(); }
 
   void classBegin() override {}
   void componentComplete() override;
 
  Q_SIGNALS:
-  void changed();
+  void sectionChanged();
+  void loadedChanged();
 
  private:
   void attach(ServiceScope& scope);
   void onFloors(const GetFloorsInfoNorvState& state);
   void onChosenFloor(const ListerTapFloorState& state);
-  void lightLamp(std::int64_t lamp);
+  void showMarks();
 
   Sections section_ = Sections::first;
+  bool attached_ = false;
   LampTable lampTable_{};
-  ServiceScope* scope_ = nullptr;
+  std::unique_ptr<FloorPicturesModel> pictures_;
+  ServiceScope::Lazy<WritePortCommandCubit> lighting_;
   std::shared_ptr<GetFloorsInfoNorvCubit> floorsCubit_;
-  std::optional<std::vector<std::optional<Floorinfo>>> floorList_;
+  std::optional<FloorList> floorList_;
   Subscription floorsSubscription_;
   Subscription tapSubscription_;
 };

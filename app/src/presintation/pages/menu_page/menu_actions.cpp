@@ -11,7 +11,8 @@
 
 namespace tovak {
 
-MenuActions::MenuActions(ServiceScope& scope, Router& router) : scope_(scope), router_(router) {}
+MenuActions::MenuActions(ServiceScope& scope, Router& router)
+    : colorLight_(scope.lazy<ColorLightCubit>()), lighting_(scope.lazy<WritePortCommandCubit>()), router_(router) {}
 
 MenuActions* MenuActions::create(QQmlEngine* engine, QJSEngine*) {
   AppContext& context = AppContext::of(engine);
@@ -33,22 +34,13 @@ void MenuActions::openEntry(const QString& routeName) {
     qCWarning(lcApp).noquote() << "The menu has no entry for the route" << routeName;
     return;
   }
-  scope_.get<ColorLightCubit>()->changeColorLight(-1);
-  switchAllLampsOff();
+  colorLight_->changeColorLight(-1);
+  lighting_->writeCommandDisableEnableAllInPort();
 }
 
 void MenuActions::closeMenu() {
-  switchAllLampsOff();
+  lighting_->writeCommandDisableEnableAllInPort();
   router_.back();
-}
-
-void MenuActions::switchAllLampsOff() {
-  try {
-    scope_.get<WritePortCommandCubit>()->writeCommandDisableEnableAllInPort();
-  } catch (const std::exception& error) {
-    // The lighting holder could not be created; navigation goes ahead.
-    qCWarning(lcSerial).noquote() << QStringLiteral("[--- %1 ---]").arg(QString::fromUtf8(error.what()));
-  }
 }
 
 }  // namespace tovak

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scope/service_scope.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -9,8 +11,9 @@ class QQmlEngine;
 
 namespace tovak {
 
+class ColorLightCubit;
 class Router;
-class ServiceScope;
+class WritePortCommandCubit;
 
 // What the kiosk's frame does on a touch: the logo, the title bar's menu
 // button, the menu's entries and its close button.
@@ -35,9 +38,8 @@ class MenuActions : public QObject {
   Q_INVOKABLE void closeMenu();
 
  private:
-  void switchAllLampsOff();
-
-  ServiceScope& scope_;
+  ServiceScope::Lazy<ColorLightCubit> colorLight_;
+  ServiceScope::Lazy<WritePortCommandCubit> lighting_;
   Router& router_;
 };
 
