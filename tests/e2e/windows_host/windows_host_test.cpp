@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -72,11 +73,13 @@ class WindowsHostTest : public ::testing::Test {
     server.waitForFinished(10000);
   }
 
-  void start(const QStringList& arguments, const QString& refuse = {}) {
+  // `stub` sets the stub's TOVAK_STUB_* variables.
+  void start(const QStringList& arguments, const QMap<QString, QString>& stub = {}) {
     QProcessEnvironment environment = wineEnvironment();
     environment.insert("DISPLAY", display_->name());
     environment.insert("TOVAK_STUB_REPORT", windowsPath(dir_.filePath("report.txt")));
-    if (!refuse.isEmpty()) environment.insert("TOVAK_STUB_REFUSE", refuse);
+    for (auto setting = stub.begin(); setting != stub.end(); ++setting)
+      environment.insert("TOVAK_STUB_" + setting.key(), setting.value());
     process_.setProcessEnvironment(environment);
     // Not the program's folder: the data folder is found beside the program.
     process_.setWorkingDirectory(QDir::rootPath());
@@ -209,6 +212,18 @@ TEST_F(WindowsHostTest, ExecutableCarriesItsIconManifestAndVersion) {
   EXPECT_EQ(reportLines("title"), QStringList{"tovak"});
 }
 
+TEST_F(WindowsHostTest, ActsOnTheSystemsFontAndDpiChanges) {
+  start({}, {{"PROBE", "messages"}});
+  ASSERT_TRUE(waitForReport("after")) << process_.readAllStandardError().toStdString();
+  EXPECT_TRUE(report().contains("fonts reloaded"));
+  // The window takes the suggested rectangle, and the view follows its client area.
+  const auto moved =
+      QRegularExpression(R"(^dpi-changed view (\d+x\d+) parent-client (\d+x\d+) parent-window 40,50 1280x720$)")
+          .match(reportLines("after").value(0));
+  ASSERT_TRUE(moved.hasMatch()) << report().join('\n').toStdString();
+  EXPECT_EQ(moved.captured(1), moved.captured(2));
+}
+
 struct Refusal {
   const char* step;
   bool viewControllerLine;
@@ -217,7 +232,7 @@ struct Refusal {
 class WindowsHostRefusalTest : public WindowsHostTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(WindowsHostRefusalTest, EndsWithCodeOneAndShowsNothing) {
-  start({}, GetParam().step);
+  start({}, {{"REFUSE", GetParam().step}});
   ASSERT_TRUE(process_.waitForFinished(30000));
   EXPECT_EQ(process_.exitCode(), 1);
   const QByteArray errors = process_.readAllStandardError();

@@ -4,6 +4,9 @@
 // asked for a redraw. What the host hands it, and what it sees of the host's
 // window, goes line by line (UTF-8) to the file named by TOVAK_STUB_REPORT.
 // TOVAK_STUB_REFUSE=engine or view_controller makes that step fail.
+// TOVAK_STUB_PROBE=messages has the stub, once it has painted, send the
+// host's window the messages a system would: a font change, and a DPI change
+// with a suggested rectangle.
 
 #include <shellscalingapi.h>
 #include <windows.h>
@@ -40,6 +43,7 @@ namespace {
 
 constexpr wchar_t kViewClassName[] = L"TOVAK_STUB_VIEW";
 constexpr UINT kFrameMessage = WM_APP + 1;
+constexpr UINT kProbeMessage = WM_APP + 2;
 constexpr COLORREF kViewColour = RGB(0x2E, 0x8B, 0x57);
 
 TovakViewControllerState* liveController = nullptr;
@@ -110,6 +114,25 @@ std::string size(const RECT& rect) {
   return std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top);
 }
 
+std::string geometry(HWND view) {
+  HWND parent = GetParent(view);
+  RECT client{}, parentClient{}, parentWindow{};
+  GetClientRect(view, &client);
+  GetClientRect(parent, &parentClient);
+  GetWindowRect(parent, &parentWindow);
+  return "view " + size(client) + " parent-client " + size(parentClient) + " parent-window " +
+         std::to_string(parentWindow.left) + "," + std::to_string(parentWindow.top) + " " + size(parentWindow);
+}
+
+void probe(HWND view) {
+  HWND parent = GetParent(view);
+  SendMessageW(parent, WM_FONTCHANGE, 0, 0);
+  // As Windows does when the window moves to a 96 DPI monitor.
+  RECT suggested{40, 50, 40 + 1280, 50 + 720};
+  SendMessageW(parent, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  report("after dpi-changed " + geometry(view));
+}
+
 LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT: {
@@ -123,16 +146,15 @@ LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
       EndPaint(window, &paint);
       if (!reportedFirstPaint) {
         reportedFirstPaint = true;
-        HWND parent = GetParent(window);
-        RECT parentClient{}, parentWindow{};
-        GetClientRect(parent, &parentClient);
-        GetWindowRect(parent, &parentWindow);
-        report("painted view " + size(client) + " parent-client " + size(parentClient) + " parent-window " +
-               std::to_string(parentWindow.left) + "," + std::to_string(parentWindow.top) + " " + size(parentWindow));
-        reportHost(parent);
+        report("painted " + geometry(window));
+        reportHost(GetParent(window));
+        if (environment(L"TOVAK_STUB_PROBE") == L"messages") PostMessageW(window, kProbeMessage, 0, 0);
       }
       return 0;
     }
+    case kProbeMessage:
+      probe(window);
+      return 0;
     case kFrameMessage:
       // The stub's "frame" is ready at once; the host shows its window now.
       if (liveController && liveController->engine->nextFrame) {
