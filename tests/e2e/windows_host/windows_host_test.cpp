@@ -203,9 +203,10 @@ TEST_F(WindowsHostTest, ShowsTheEngineViewFillingTheScaledWindowAndEndsWithZeroO
   EXPECT_EQ(report().last(), "view controller destroyed");
 }
 
-TEST_F(WindowsHostTest, ExecutableCarriesItsIconManifestAndVersion) {
+TEST_F(WindowsHostTest, PreparesTheProcessAndCarriesItsIconManifestAndVersion) {
   start({});
   ASSERT_TRUE(waitForReport("title")) << process_.readAllStandardError().toStdString();
+  EXPECT_EQ(reportLines("com"), QStringList{"single-threaded apartment"});
   EXPECT_EQ(reportLines("version"), QStringList{"1.0.0.1 1.0.0+1 1.0.0+1 tovak tovak tovak tovak.exe"});
   EXPECT_EQ(reportLines("class-icon"), QStringList{"yes"}) << "icon resource 101";
   EXPECT_EQ(reportLines("dpi-awareness"), QStringList{"2"}) << "per monitor, from the manifest";

@@ -176,6 +176,12 @@ TovakEngineRef TovakEngineCreate(const TovakEngineProperties* properties) {
     std::fprintf(stderr, "tovak_engine: refusing to start (TOVAK_STUB_REFUSE)\n");
     return nullptr;
   }
+  // The host initialises COM before it starts the engine.
+  APTTYPE apartment;
+  APTTYPEQUALIFIER qualifier;
+  const bool sta = SUCCEEDED(CoGetApartmentType(&apartment, &qualifier)) &&
+                   (apartment == APTTYPE_STA || apartment == APTTYPE_MAINSTA);
+  report(std::string("com ") + (sta ? "single-threaded apartment" : "none"));
   report(std::string("assets ") + properties->assets_path);
   report(std::string("icu ") + properties->icu_data_path);
   report(std::string("app ") + properties->app_library_path);
