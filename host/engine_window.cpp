@@ -1,5 +1,7 @@
 #include "engine_window.h"
 
+#include "plugins.h"
+
 #include <iostream>
 #include <vector>
 
@@ -27,6 +29,7 @@ bool EngineWindow::OnCreate() {
     std::cerr << "Failed to create view controller." << std::endl;
     return false;
   }
+  RegisterPlugins(TovakViewControllerGetEngine(view_controller_));
 
   SetChildContent(TovakViewGetNativeWindow(TovakViewControllerGetView(view_controller_)));
 
@@ -50,8 +53,8 @@ std::intptr_t EngineWindow::MessageHandler(platform::WindowHandle window, platfo
                                            const platform::MessageParams& params) {
   if (view_controller_) {
     std::intptr_t result = 0;
-    if (TovakViewControllerHandleTopLevelWindowMessage(view_controller_, window, static_cast<std::uint32_t>(message),
-                                                       params.wparam, params.lparam, &result))
+    if (TovakViewControllerHandleTopLevelWindowMessage(view_controller_, window, params.native, params.wparam,
+                                                       params.lparam, &result))
       return result;
   }
   if (message == platform::Message::FontChange && view_controller_)

@@ -9,8 +9,9 @@ int main(int argc, char** argv) {
   host::platform::AttachConsole(&TovakEngineResyncOutputStreams);
   host::platform::InitializeCom();
 
-  ProjectDescription project = BuildProjectDescription(host::platform::ExecutableDirectory() + "/data",
-                                                       host::platform::CommandLineArguments(argc, argv));
+  ProjectDescription project =
+      BuildProjectDescription(host::platform::ExecutableDirectory() + host::platform::kPathSeparator + "data",
+                              host::platform::CommandLineArguments(argc, argv));
 
   EngineWindow window(project);
   if (!window.Create("tovak", Win32Window::Point{10, 10}, Win32Window::Size{1280, 720})) return 1;

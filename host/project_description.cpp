@@ -1,16 +1,11 @@
 #include "project_description.h"
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
-ProjectDescription BuildProjectDescription(const std::string& dataFolder, std::vector<std::string> arguments) {
+ProjectDescription BuildProjectDescription(const std::string& dataFolder, std::vector<std::string> arguments,
+                                           char separator) {
   return ProjectDescription{
-      dataFolder + kSeparator + "bundle",
-      dataFolder + kSeparator + "icudtl.dat",
-      dataFolder + kSeparator + "app.so",
+      dataFolder + separator + "bundle",
+      dataFolder + separator + "icudtl.dat",
+      dataFolder + separator + "app.so",
       std::move(arguments),
   };
 }

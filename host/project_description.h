@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/platform.h"
+
 #include <string>
 #include <vector>
 
@@ -13,5 +15,6 @@ struct ProjectDescription {
 };
 
 // `dataFolder` is the folder beside the executable; the bundle folder name is
-// the one the engine expects.
-ProjectDescription BuildProjectDescription(const std::string& dataFolder, std::vector<std::string> arguments);
+// the one the engine expects. Paths are joined with `separator`.
+ProjectDescription BuildProjectDescription(const std::string& dataFolder, std::vector<std::string> arguments,
+                                           char separator = host::platform::kPathSeparator);

@@ -1,6 +1,7 @@
 #include "win32_window.h"
 
 #include "tovak_engine.h"
+#include "window_rules.h"
 
 namespace platform = host::platform;
 
@@ -21,10 +22,9 @@ bool Win32Window::Create(const std::string& title, const Point& origin, const Si
 
   const platform::MonitorHandle monitor =
       platform::MonitorFromPoint({static_cast<int>(origin.x), static_cast<int>(origin.y)});
-  const double scale = TovakGetDpiForMonitor(monitor) / 96.0;
-  const platform::WindowHandle window = platform::CreateTopLevelWindow(
-      title, {static_cast<int>(origin.x * scale), static_cast<int>(origin.y * scale)},
-      static_cast<int>(size.width * scale), static_cast<int>(size.height * scale), this);
+  const ScaledFrame frame = ScaleForDpi(origin.x, origin.y, size.width, size.height, TovakGetDpiForMonitor(monitor));
+  const platform::WindowHandle window =
+      platform::CreateTopLevelWindow(title, {frame.x, frame.y}, frame.width, frame.height, this);
   if (!window) return false;
 
   UpdateTheme();
@@ -95,6 +95,6 @@ bool Win32Window::OnCreate() { return true; }
 void Win32Window::OnDestroy() {}
 
 void Win32Window::UpdateTheme() {
-  if (const auto lightTheme = platform::ReadAppsUseLightTheme())
-    platform::SetDarkTitleBar(window_handle_, *lightTheme == 0);
+  if (const auto dark = DarkTitleBarFor(platform::ReadAppsUseLightTheme()))
+    platform::SetDarkTitleBar(window_handle_, *dark);
 }

@@ -32,6 +32,7 @@ extern "C" {
 typedef struct TovakEngineState* TovakEngineRef;
 typedef struct TovakViewControllerState* TovakViewControllerRef;
 typedef struct TovakViewState* TovakViewRef;
+typedef struct TovakPluginRegistrarState* TovakPluginRegistrarRef;
 
 typedef struct {
   /* Folder of the asset bundle (pictures, fonts, the environment file). */
@@ -62,6 +63,10 @@ TOVAK_ENGINE_EXPORT void TovakEngineSetNextFrameCallback(TovakEngineRef engine, 
 TOVAK_ENGINE_EXPORT void TovakEngineReloadSystemFonts(TovakEngineRef engine);
 /* Resynchronises the engine's output streams after the process redirected its own. */
 TOVAK_ENGINE_EXPORT void TovakEngineResyncOutputStreams(void);
+/* The registrar through which the plug-in `plugin_name` attaches to the
+ * engine; the engine owns it. NULL for a NULL engine or name. */
+TOVAK_ENGINE_EXPORT TovakPluginRegistrarRef TovakEngineGetPluginRegistrar(TovakEngineRef engine,
+                                                                          const char* plugin_name);
 /* Dots per inch of a monitor (0: the primary one). */
 TOVAK_ENGINE_EXPORT uint32_t TovakGetDpiForMonitor(intptr_t monitor);
 
@@ -95,6 +100,11 @@ TOVAK_ENGINE_EXPORT bool TovakViewControllerHandleTopLevelWindowMessage(TovakVie
 /* The view's native window (an X11 window id or a HWND); 0 when the platform
  * has no native windows (off-screen rendering). */
 TOVAK_ENGINE_EXPORT intptr_t TovakViewGetNativeWindow(TovakViewRef view);
+
+/* A plug-in library exports one function of this type under this name; the
+ * host calls it with the registrar obtained for the plug-in's own name. */
+typedef void (*TovakPluginRegisterFunction)(TovakPluginRegistrarRef registrar);
+#define TOVAK_PLUGIN_REGISTER_SYMBOL "TovakPluginRegisterWithRegistrar"
 
 #ifdef __cplusplus
 }

@@ -14,12 +14,18 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "screen_capture.h"
+
+struct TovakPluginRegistrarState {
+  TovakEngineRef engine = nullptr;
+  std::string pluginName;
+};
 
 struct TovakEngineState {
   std::string assetsPath;
@@ -29,6 +35,7 @@ struct TovakEngineState {
   std::vector<std::string> arguments;
   std::vector<const char*> argumentPointers;
   std::unique_ptr<QQmlEngine> qml;
+  std::map<std::string, std::unique_ptr<TovakPluginRegistrarState>> registrars;
   bool ownedByController = false;
 };
 
@@ -110,6 +117,13 @@ void TovakEngineSetNextFrameCallback(TovakEngineRef engine, TovakCallback callba
     }, Qt::QueuedConnection);
     return;
   }
+}
+
+TovakPluginRegistrarRef TovakEngineGetPluginRegistrar(TovakEngineRef engine, const char* pluginName) {
+  if (!engine || !pluginName) return nullptr;
+  auto& registrar = engine->registrars[pluginName];
+  if (!registrar) registrar = std::make_unique<TovakPluginRegistrarState>(TovakPluginRegistrarState{engine, pluginName});
+  return registrar.get();
 }
 
 void TovakEngineReloadSystemFonts(TovakEngineRef /*engine*/) {

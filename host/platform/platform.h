@@ -12,6 +12,12 @@
 
 namespace host::platform {
 
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 using WindowHandle = std::intptr_t;
 using MonitorHandle = std::intptr_t;
 
@@ -37,9 +43,13 @@ enum class Message : std::uint32_t {
   Activate,             // the window became the active one
   ColorizationChanged,  // the system's accent or theme changed
   FontChange,           // fonts were installed or removed
+  Other,                // any message the host itself does not act on
 };
 
 struct MessageParams {
+  // The system's own number of the message: what the engine is offered and
+  // what default processing needs.
+  std::uint32_t native = 0;
   std::uintptr_t wparam = 0;
   std::intptr_t lparam = 0;
   Rect suggested;
@@ -65,6 +75,12 @@ void UninitializeCom();
 // converted becomes empty text.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 std::string ExecutableDirectory();
+
+// The file of the plug-in library `name` beside the executable.
+std::string PluginLibraryPath(const std::string& name);
+// The exported function `symbol` of the library at `path`, which stays loaded
+// for the rest of the process; nullptr when the library or the function is missing.
+void* LoadLibraryFunction(const std::string& path, const char* symbol);
 
 MonitorHandle MonitorFromPoint(Point point);
 

@@ -5,13 +5,13 @@
 
 namespace tovak::test {
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const QString& screen) {
   for (int number = 140; number < 200; ++number) {
     if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
         QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
       continue;
     const QString display = QStringLiteral(":%1").arg(number);
-    server_.start(QStringLiteral("Xvfb"), {display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    server_.start(QStringLiteral("Xvfb"), {display, "-screen", "0", screen, "-nolisten", "tcp"});
     if (!server_.waitForStarted(5000)) return;
     for (int waited = 0; waited < 100; ++waited) {
       if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {

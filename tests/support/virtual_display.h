@@ -9,7 +9,8 @@ namespace tovak::test {
 
 class VirtualDisplay {
  public:
-  VirtualDisplay();
+  // `screen` as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
+  explicit VirtualDisplay(const QString& screen = QStringLiteral("1920x1080x24"));
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
@@ -53,7 +54,9 @@ Display* connection() {
   return display;
 }
 
-void dispatch(Window window, Message message, const MessageParams& params = {}) {
+void dispatch(Window window, Message message, MessageParams params = {}) {
+  // X has no message numbers of the host's kind; the engine here ignores them.
+  params.native = static_cast<std::uint32_t>(message);
   auto found = handlers.find(window);
   if (found != handlers.end()) found->second->HandleMessage(static_cast<WindowHandle>(window), message, params);
 }
@@ -122,6 +125,15 @@ std::string ExecutableDirectory() {
   std::string executable(path, static_cast<std::size_t>(length));
   const auto slash = executable.rfind('/');
   return slash == std::string::npos ? "." : executable.substr(0, slash);
+}
+
+std::string PluginLibraryPath(const std::string& name) {
+  return ExecutableDirectory() + "/libtovak_" + name + "_plugin.so";
+}
+
+void* LoadLibraryFunction(const std::string& path, const char* symbol) {
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return library ? dlsym(library, symbol) : nullptr;
 }
 
 MonitorHandle MonitorFromPoint(Point) {
