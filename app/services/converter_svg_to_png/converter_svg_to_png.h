@@ -45,8 +45,13 @@ class StyleMap {
   const std::vector<std::pair<std::string, std::string>>& rules() const { return rules_; }
 
  private:
+  // Looked up by string_view without a copy of the key.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
   std::vector<std::pair<std::string, std::string>> rules_;
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
 
 class ConverterSvgToPng {

@@ -180,7 +180,7 @@ void StyleMap::insert(std::string key, std::string value) {
 }
 
 const std::string* StyleMap::find(std::string_view key) const {
-  const auto found = index_.find(std::string(key));
+  const auto found = index_.find(key);
   return found == index_.end() ? nullptr : &rules_[found->second].second;
 }
 
