@@ -173,7 +173,7 @@ std::string furniture(const std::string& name, double x, double y, double width,
     pieces += rect("st14", bedX + 0.85 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
     pieces += rect("st14", bedX - 0.55 * m, bedY, 0.45 * m, 0.4 * m);
     pieces += rect("st14", bedX + 1.7 * m, bedY, 0.45 * m, 0.4 * m);
-    pieces += rect("st14", x + width - 0.7 * m, y + 10, 0.6 * m, std::min(depth - 20, 1.8 * m));
+    if (width > 3.4 * m) pieces += rect("st14", x + width - 0.7 * m, y + 10, 0.6 * m, std::min(depth - 20, 1.8 * m));
   }
   return pieces;
 }
@@ -184,13 +184,14 @@ std::string bathroom(double x, double y, double width, double depth) {
   std::string tiles;
   for (double across = x + 0.3 * m; across < x + width; across += 0.3 * m) tiles += line("st10", across, y, across, y + depth);
   for (double down = y + 0.3 * m; down < y + depth; down += 0.3 * m) tiles += line("st10", x, down, x + width, down);
-  // The fittings below the room's name and area.
-  y += 60;
-  return tiles + rect("st14", x + 6, y + 6, std::min(width - 12, 1.7 * m), 0.75 * m) +
-         ellipse("st14", x + 6 + 0.85 * m, y + 6 + 0.37 * m, 0.7 * m, 0.28 * m) +
-         ellipse("st14", x + 0.5 * m, y + 1.4 * m, 0.25 * m, 0.18 * m) +
-         rect("st14", x + 1.1 * m, y + 1.2 * m, 0.4 * m, 0.2 * m) +
-         ellipse("st14", x + 1.3 * m, y + 1.6 * m, 0.18 * m, 0.25 * m);
+  // The bath along the bottom wall, the basin and the toilet above it.
+  const double bath = y + depth - 6 - 0.75 * m;
+  return tiles + rect("st14", x + 6, bath, std::min(width - 12, 1.7 * m), 0.75 * m) +
+         ellipse("st14", x + 6 + std::min(width - 12, 1.7 * m) / 2, bath + 0.37 * m, std::min(width - 12, 1.7 * m) / 2 - 6,
+                 0.28 * m) +
+         ellipse("st14", x + 0.5 * m, bath - 0.3 * m, 0.25 * m, 0.18 * m) +
+         rect("st14", x + width - 0.55 * m, bath - 0.25 * m, 0.4 * m, 0.2 * m) +
+         ellipse("st14", x + width - 0.35 * m, bath - 0.45 * m, 0.18 * m, 0.2 * m);
 }
 
 // A door of 0.9 m hinged at (x, y), opening into the room below it.

@@ -70,6 +70,14 @@ TEST_F(ApartmentCardScreenTest, ShowsTheApartmentsFiguresFeaturesAndPlan) {
   EXPECT_TRUE(shown("cardBack"));
   EXPECT_FALSE(shown("cardSpinner"));
 
+  // Two white panels of equal width, 733 high, 20 apart.
+  QQuickItem* plan = find("planPanel");
+  QQuickItem* figures = find("figuresPanel");
+  EXPECT_EQ(plan->height(), 733);
+  EXPECT_EQ(figures->height(), 733);
+  EXPECT_EQ(plan->width(), figures->width());
+  EXPECT_EQ(figures->x() - (plan->x() + plan->width()), 20);
+
   // Four features: a full row of three, then one below the first.
   const QStringList labels = {"Наличие балкона/лоджии", "Мебель и техника", "Две ванные комнаты",
                               "Наличие гардеробной"};
@@ -121,6 +129,7 @@ TEST_F(ApartmentCardScreenTest, AnApartmentThatFailsToLoadLeavesAnEmptyBodyAndTh
   EXPECT_FALSE(shown("cardSpinner"));
   EXPECT_EQ(find("cardTotalPrice"), nullptr);
   EXPECT_EQ(find("planPanel"), nullptr);
+  EXPECT_TRUE(test::waitUntil([&] { return find("cardLogo")->width() > 0; })) << "the title bar stays";
   saveShot("apartment_card_error.png");
 
   ASSERT_EQ(routeNames(), (QStringList{"MainRoute", "ApartmentInfoRoute"}));
@@ -170,6 +179,7 @@ TEST_F(ApartmentCardScreenTest, ADemoApartmentShowsItsRestyledPlan) {
   ASSERT_TRUE(waitFor("cardTotalPrice"));
   EXPECT_TRUE(test::waitUntil(
       [&] { return find("svgPicture") && find("svgPicture")->property("loaded").toBool(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(test::waitUntil([&] { return find("cardLogo")->width() > 0; }));
   test::spin(300ms);
   saveShot("apartment_card_demo.png");
 }
