@@ -38,21 +38,31 @@ const std::string& largePlan() {
   return plan;
 }
 
-void BM_LargePlan_PugixmlParseWrite(benchmark::State& state) {
+struct Sink final : pugi::xml_writer {
+  std::size_t bytes = 0;
+  void write(const void*, std::size_t size) override { bytes += size; }
+};
+
+void parseWrite(benchmark::State& state, unsigned options) {
   const std::string& plan = largePlan();
-  struct Sink final : pugi::xml_writer {
-    std::size_t bytes = 0;
-    void write(const void*, std::size_t size) override { bytes += size; }
-  };
   for (auto _ : state) {
     pugi::xml_document document;
-    document.load_buffer(plan.data(), plan.size(), pugi::parse_default, pugi::encoding_utf8);
+    document.load_buffer(plan.data(), plan.size(), options, pugi::encoding_utf8);
     Sink sink;
-    document.save(sink, "", pugi::format_raw, pugi::encoding_utf8);
+    document.save(sink, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     benchmark::DoNotOptimize(sink.bytes);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(plan.size()));
   state.counters["plan_bytes"] = static_cast<double>(plan.size());
+}
+
+// pugixml's defaults: what any reader and writer of the document costs.
+void BM_LargePlan_PugixmlParseWrite(benchmark::State& state) { parseWrite(state, pugi::parse_default); }
+
+// The same with every node kept, as restyling parses (white-space text,
+// comments, declaration, top level): the share of the cost that is reading.
+void BM_LargePlan_PugixmlParseWriteKeepingEveryNode(benchmark::State& state) {
+  parseWrite(state, pugi::parse_full | pugi::parse_ws_pcdata | pugi::parse_fragment);
 }
 
 void BM_LargePlan_Restyle(benchmark::State& state) {
@@ -64,6 +74,7 @@ void BM_LargePlan_Restyle(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LargePlan_PugixmlParseWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePlan_PugixmlParseWriteKeepingEveryNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePlan_Restyle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -87,37 +87,41 @@ void setAttribute(pugi::xml_node& node, const char* name, const std::string& val
   attribute.set_value(value.c_str());
 }
 
-// "style" from the rule of `selector`; without a rule, no "style" at all.
-void setStyleOf(pugi::xml_node& node, const StyleMap& styles, const std::string& selector) {
-  if (const std::string* declarations = styles.find(selector))
+// The rule of class `name`: the map's value for "." + name, or null.
+const std::string* ruleOf(const StyleMap& styles, std::string_view name) {
+  // One buffer for every lookup of a conversion: no allocation per shape.
+  static thread_local std::string selector;
+  selector.assign(1, '.').append(name);
+  return styles.find(selector);
+}
+
+// "style" from the rule of class `name`; without a rule, no "style" at all.
+void setStyleOf(pugi::xml_node& node, const StyleMap& styles, std::string_view name) {
+  if (const std::string* declarations = ruleOf(styles, name))
     setAttribute(node, "style", *declarations);
   else
     node.remove_attribute("style");
 }
 
-std::vector<std::string_view> splitAtSpaces(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t space = text.find(' ', from);
-    pieces.push_back(text.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
-    if (space == std::string_view::npos) return pieces;
-    from = space + 1;
-  }
-}
-
 // A class value inside a group: one class gives its rule; two or more give
 // the first two rules joined by a space, "null" standing for a missing one.
 void styleGroupMember(pugi::xml_node& node, const StyleMap& styles) {
-  const std::vector<std::string_view> classes = splitAtSpaces(node.attribute("class").value());
-  if (classes.size() == 1) {
-    setStyleOf(node, styles, "." + std::string(classes[0]));
+  const std::string_view classes = node.attribute("class").value();
+  const std::size_t space = classes.find(' ');
+  if (space == std::string_view::npos) {
+    setStyleOf(node, styles, classes);
   } else {
-    const auto ruleOf = [&](std::string_view name) {
-      const std::string* declarations = styles.find("." + std::string(name));
-      return declarations ? *declarations : std::string("null");
-    };
-    setAttribute(node, "style", ruleOf(classes[0]) + " " + ruleOf(classes[1]));
+    // Pieces after the second are ignored; an empty piece is a piece.
+    const std::string_view first = classes.substr(0, space);
+    const std::string_view rest = classes.substr(space + 1);
+    const std::string_view second = rest.substr(0, rest.find(' '));
+    std::string style;
+    const std::string* firstRule = ruleOf(styles, first);
+    style = firstRule ? *firstRule : std::string("null");
+    style += ' ';
+    const std::string* secondRule = ruleOf(styles, second);
+    style += secondRule ? *secondRule : std::string("null");
+    setAttribute(node, "style", style);
   }
   node.remove_attribute("class");
 }
@@ -232,7 +236,7 @@ void ConverterSvgToPng::_getNewXmlDocument(pugi::xml_document& document) {
   // when nothing precedes it), by their whole class value.
   for (pugi::xml_node child = document.first_child().first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element || !child.attribute("class")) continue;
-    setStyleOf(child, styles, "." + std::string(child.attribute("class").value()));
+    setStyleOf(child, styles, child.attribute("class").value());
     child.remove_attribute("class");
   }
 }
