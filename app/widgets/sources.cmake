@@ -1,4 +1,5 @@
-# Pieces several screens share: the logo, the title bar, buttons, tinted pictures.
+# Pieces several screens share: the logo, the title bar, buttons, tinted
+# pictures, the image element.
 tovak_app_sources(
-  SOURCES tinted_image.cpp
-  QML_FILES AppBarWidget.qml LogWidget.qml TextButton.qml ElevatedButton.qml)
+  SOURCES picture_kind.cpp picture_kind.h tinted_image.cpp
+  QML_FILES AppBarWidget.qml ImageCustomWidget.qml LogWidget.qml TextButton.qml ElevatedButton.qml)

@@ -48,6 +48,10 @@ const char* kStyle =
     "\t.st10{fill:none;stroke:#D8CFC0;stroke-width:1;stroke-miterlimit:10;}\n"
     "\t.st11{fill:#E3E3E3;}\n"
     "\t.st12{fill:#C9A96E;fill-opacity:0.35;}\n"
+    "\t.st13{fill:none;stroke:#3C3C3B;stroke-width:1;stroke-miterlimit:10;}\n"
+    "\t.st14{fill:#FFFFFF;stroke:#9D9D9C;stroke-width:1.5;stroke-miterlimit:10;}\n"
+    "\t.st15{fill:none;stroke:#B2B2B2;stroke-width:1;stroke-miterlimit:10;}\n"
+    "\t.st16{font-family:'Inter-Regular';font-size:11px;fill:#9D9D9C;}\n"
     "</style>\n";
 
 // Fill patterns. Editors also leave swatches behind that nothing uses: the
@@ -97,6 +101,97 @@ std::string line(const char* style, double x1, double y1, double x2, double y2) 
 std::string text(const char* style, double x, double y, const std::string& content) {
   return "\t<text transform=\"matrix(1 0 0 1 " + n(x) + " " + n(y) + ")\" class=\"" + style + "\">" + content +
          "</text>\n";
+}
+
+std::string circle(const char* style, double cx, double cy, double r) {
+  return "\t<circle class=\"" + std::string(style) + "\" cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) +
+         "\"/>\n";
+}
+
+std::string ellipse(const char* style, double cx, double cy, double rx, double ry) {
+  return "\t<ellipse class=\"" + std::string(style) + "\" cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" rx=\"" + n(rx) +
+         "\" ry=\"" + n(ry) + "\"/>\n";
+}
+
+// Short diagonal strokes across the outer wall, every 6 px, as the section
+// of a load-bearing wall is drawn.
+std::string hatching(double left, double top, double width, double depth) {
+  std::string strokes;
+  for (double x = left; x < left + width; x += 6) {
+    strokes += line("st13", x - 4, top + 4, x + 4, top - 4);
+    strokes += line("st13", x - 4, top + depth + 4, x + 4, top + depth - 4);
+  }
+  for (double y = top + 6; y < top + depth; y += 6) {
+    strokes += line("st13", left - 4, y + 4, left + 4, y - 4);
+    strokes += line("st13", left + width - 4, y + 4, left + width + 4, y - 4);
+  }
+  return strokes;
+}
+
+// A dimension line above a span: the line, its two ticks and the length in metres.
+std::string dimension(double from, double to, double y) {
+  std::ostringstream metres;
+  metres.setf(std::ios::fixed);
+  metres.precision(2);
+  metres << (to - from) / kPixelsPerMetre;
+  return line("st15", from, y, to, y) + line("st15", from - 3, y + 3, from + 3, y - 3) +
+         line("st15", to - 3, y + 3, to + 3, y - 3) +
+         "\t<text transform=\"matrix(1 0 0 1 " + n((from + to) / 2 - 12) + " " + n(y - 4) + ")\" class=\"st16\">" +
+         metres.str() + "</text>\n";
+}
+
+// The furniture an editor's library would place in a zone of this name.
+std::string furniture(const std::string& name, double x, double y, double width, double depth) {
+  const double m = kPixelsPerMetre;
+  std::string pieces;
+  const bool kitchen = name.rfind("Кухня", 0) == 0;
+  const bool living = name == "Гостиная" || name == "Кухня-гостиная" || name == "Студия";
+  const bool sleeping = name == "Спальня" || name == "Мастер-спальня" || name == "Комната" || name == "Студия";
+  if (kitchen || name == "Студия") {
+    pieces += rect("st14", x + 8, y + 8, std::min(width - 16, 2.4 * m), 0.6 * m);
+    for (int burner = 0; burner < 4; ++burner)
+      pieces += circle("st14", x + 8 + 0.2 * m + (burner % 2) * 0.25 * m, y + 8 + 0.17 * m + (burner / 2) * 0.26 * m,
+                       0.08 * m);
+    pieces += rect("st14", x + 8 + 1.2 * m, y + 14, 0.5 * m, 0.4 * m);
+  }
+  if (living) {
+    const double sofaX = x + width - 2.4 * m - 10;
+    pieces += rect("st14", sofaX, y + depth - 1.0 * m - 10, 2.2 * m, 0.9 * m);
+    pieces += rect("st14", sofaX + 0.1 * m, y + depth - 0.9 * m - 10, 2.0 * m, 0.6 * m);
+    pieces += circle("st14", x + width / 2, y + depth / 2 + 0.3 * m, 0.45 * m);
+    for (int chair = 0; chair < 4; ++chair) {
+      const double angle = chair * 1.5707963;
+      pieces += rect("st14", x + width / 2 + std::cos(angle) * 0.7 * m - 0.2 * m,
+                     y + depth / 2 + 0.3 * m + std::sin(angle) * 0.7 * m - 0.2 * m, 0.4 * m, 0.4 * m);
+    }
+  }
+  if (sleeping) {
+    const double bedX = x + 0.8 * m;
+    const double bedY = y + (name == "Студия" ? depth * 0.45 : 10.0);
+    pieces += rect("st14", bedX, bedY, 1.6 * m, 2.0 * m);
+    pieces += rect("st14", bedX + 0.1 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
+    pieces += rect("st14", bedX + 0.85 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
+    pieces += rect("st14", bedX - 0.55 * m, bedY, 0.45 * m, 0.4 * m);
+    pieces += rect("st14", bedX + 1.7 * m, bedY, 0.45 * m, 0.4 * m);
+    if (width > 3.4 * m) pieces += rect("st14", x + width - 0.7 * m, y + 10, 0.6 * m, std::min(depth - 20, 1.8 * m));
+  }
+  return pieces;
+}
+
+// The bathroom's fittings: a bath, a basin and a toilet, on a grid of 30 cm tiles.
+std::string bathroom(double x, double y, double width, double depth) {
+  const double m = kPixelsPerMetre;
+  std::string tiles;
+  for (double across = x + 0.3 * m; across < x + width; across += 0.3 * m) tiles += line("st10", across, y, across, y + depth);
+  for (double down = y + 0.3 * m; down < y + depth; down += 0.3 * m) tiles += line("st10", x, down, x + width, down);
+  // The bath along the bottom wall, the basin and the toilet above it.
+  const double bath = y + depth - 6 - 0.75 * m;
+  return tiles + rect("st14", x + 6, bath, std::min(width - 12, 1.7 * m), 0.75 * m) +
+         ellipse("st14", x + 6 + std::min(width - 12, 1.7 * m) / 2, bath + 0.37 * m, std::min(width - 12, 1.7 * m) / 2 - 6,
+                 0.28 * m) +
+         ellipse("st14", x + 0.5 * m, bath - 0.3 * m, 0.25 * m, 0.18 * m) +
+         rect("st14", x + width - 0.55 * m, bath - 0.25 * m, 0.4 * m, 0.2 * m) +
+         ellipse("st14", x + width - 0.35 * m, bath - 0.45 * m, 0.18 * m, 0.2 * m);
 }
 
 // A door of 0.9 m hinged at (x, y), opening into the room below it.
@@ -155,6 +250,8 @@ std::string apartmentPlan(const Apartment& apartment) {
                       line("st4", left + strip, top, left + strip, top + depth);
   std::string windows;
   std::string doors = door(left + strip * 0.3, top + hallDepth);
+  std::string fittings = bathroom(left, top + hallDepth, strip, depth - hallDepth);
+  std::string dimensions = dimension(left, left + width, top - 30) + dimension(left, left + strip, top - 14);
   std::string labels =
       text("st7", left + 12, top + 30, "Прихожая") +
       text("st8", left + 12, top + 52, areaLabel(strip * hallDepth / kPixelsPerMetre / kPixelsPerMetre)) +
@@ -180,6 +277,8 @@ std::string apartmentPlan(const Apartment& apartment) {
       if (index > first) walls += line("st4", x, y, x, y + rowDepth);
       windows += rect("st5", x + zoneWidth * 0.25, facadeBelow ? y + rowDepth - 6 : y - 6, zoneWidth * 0.5, 12);
       doors += door(x + 6, facadeBelow ? y + 8 : y + rowDepth - 0.9 * kPixelsPerMetre - 8);
+      fittings += furniture(zones[index].name, x, y, zoneWidth, rowDepth);
+      if (row == 0) dimensions += dimension(x, x + zoneWidth, top - 14);
       labels += text("st7", x + 12, y + rowDepth / 2 - 6, zones[index].name) +
                 text("st8", x + 12, y + rowDepth / 2 + 16,
                      areaLabel(zoneWidth * rowDepth / kPixelsPerMetre / kPixelsPerMetre));
@@ -199,9 +298,12 @@ std::string apartmentPlan(const Apartment& apartment) {
       header("plan_" + std::to_string(apartment.id), width + 2 * kMargin, depth + outside + 2 * kMargin);
   document += group("Floors", floors);
   if (!outdoor.empty()) document += group("Outdoor", outdoor);
+  document += group("Furniture", fittings);
   document += group("Walls", walls);
+  document += group("Hatching", hatching(left, top, width, depth));
   document += group("Windows", windows);
   document += group("Doors", doors);
+  document += group("Dimensions", dimensions);
   document += group("Labels", labels);
   document += "</svg>\n";
   return document;

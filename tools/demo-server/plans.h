@@ -3,7 +3,8 @@
 // Layout plans as SVG documents, written the way vector editors export
 // them: a style element with tab-indented class rules, shapes grouped by
 // layer with class attributes instead of inline styles, and fill patterns
-// for floors and tiles. The kiosk restyles such documents before drawing.
+// for floors and tiles; furniture, wall hatching and dimension lines make a
+// few hundred shapes. The kiosk restyles such documents before drawing.
 
 #include "catalogue.h"
 

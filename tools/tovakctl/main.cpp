@@ -3,6 +3,7 @@
 
 #include "command.h"
 #include "lamp_commands.h"
+#include "plan_command.h"
 #include "server_command.h"
 #include "support/await.h"
 
@@ -19,6 +20,7 @@ std::vector<Command> commands() {
   const auto add = [&all](const std::vector<Command>& family) { all.insert(all.end(), family.begin(), family.end()); };
   all.push_back(serverCommand());
   add(lampCommands());
+  all.push_back(planCommand());
   return all;
 }
 

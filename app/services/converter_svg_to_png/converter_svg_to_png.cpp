@@ -1,0 +1,31 @@
+#include "converter_svg_to_png.h"
+
+#include "http/http_client.h"
+
+#include <QUrl>
+
+#include <chrono>
+
+namespace tovak {
+
+using namespace std::chrono_literals;
+
+ConverterSvgToPng::ConverterSvgToPng()
+    : client_(std::make_unique<HttpClient>(HttpOptions{.baseUrl = QUrl(), .connectTimeout = 20s, .receiveTimeout = 10s})) {}
+
+ConverterSvgToPng::~ConverterSvgToPng() = default;
+
+QCoro::Task<QString> ConverterSvgToPng::getStringSvgImage(QString url) {
+  const QString text = co_await _loadStringSvgUrl(std::move(url));
+  co_return QString::fromUtf8(restyle(text.toUtf8()));
+}
+
+QCoro::Task<QString> ConverterSvgToPng::_loadStringSvgUrl(QString url) {
+  // The address is used as it stands; the client raises for a status
+  // outside 200 to 299 and for every transport failure.
+  const HttpResponse response = co_await client_->getBytes(QUrl(url));
+  if (response.statusCode != 200) co_return QString();
+  co_return QString::fromUtf8(response.body);
+}
+
+}  // namespace tovak
