@@ -8,3 +8,8 @@ target_sources(app PRIVATE
 # The generated QML type registrations include these headers by file name.
 target_include_directories(app PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 qt_target_qml_sources(app QML_FILES services/AssetImage.qml)
+# The attract loop of an unattended kiosk.
+target_sources(app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/idle_video.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/idle_video.h
+)
