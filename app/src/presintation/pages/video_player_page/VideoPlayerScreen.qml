@@ -25,8 +25,11 @@ Rectangle {
         fillColor: "black"
         keepAwake: videoState.playing
 
-        TapHandler {
-            onTapped: videoState.touchVideo()
+        // A mouse area, not a tap handler: the controls above it take their
+        // touches for themselves, the logo's included.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: videoState.touchVideo()
         }
 
         Item {
