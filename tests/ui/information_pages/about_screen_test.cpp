@@ -2,7 +2,7 @@
 // picture, its logo and its menu button.
 
 #include "kiosk_screen.h"
-#include "screenshot.h"
+#include "information_screen.h"
 
 #include "src/presintation/pages/about_project_page/about_project_text.h"
 
@@ -15,6 +15,7 @@ class AboutScreenTest : public test::KioskScreen {
  protected:
   void SetUp() override {
     KioskScreen::SetUp();
+    test::registerBundleFontsOnce();
     root->router().replace(AboutProjectRoute());
     page = waitFor("page:AboutProjectRoute");
     ASSERT_NE(page, nullptr);

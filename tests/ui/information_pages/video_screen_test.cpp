@@ -3,12 +3,14 @@
 // picture on screen.
 
 #include "kiosk_screen.h"
-#include "screenshot.h"
+#include "information_screen.h"
 
 #include "src/presintation/pages/video_player_page/video_player_screen_state.h"
 #include "video/video_controller.h"
 
 #include "support/log_capture.h"
+
+#include <QFontInfo>
 
 #include <set>
 
@@ -21,6 +23,7 @@ class VideoScreenTest : public test::KioskScreen {
  protected:
   void SetUp() override {
     KioskScreen::SetUp();
+    test::registerBundleFontsOnce();
     root->router().push(MenuRoute());
     root->router().push(VideoPlayerRoute());
     page = waitFor("page:VideoPlayerRoute");
@@ -80,10 +83,14 @@ TEST_F(VideoScreenTest, TouchesOnTheVideoAndTheCentreControlFollowTheRules) {
   ASSERT_TRUE(waitPlaying(false));
   ASSERT_TRUE(test::waitUntil([&] { return iconShown(); }));
   EXPECT_EQ(iconGlyph(), QString(QChar(0xE037))) << "play while paused";
+  ASSERT_FALSE(iconFontFamily().isEmpty());
+  EXPECT_EQ(QFontInfo(find("centreIcon", page)->property("font").value<QFont>()).family(), iconFontFamily())
+      << "drawn with the icon font, not a fallback";
   EXPECT_FALSE(state()->controlToggled());
   EXPECT_FALSE(find("videoView", page)->property("keepAwake").toBool());
   test::spin(300ms);
   EXPECT_TRUE(iconShown()) << "the play icon stays";
+  test::saveShot(view, "video_page_paused");
 
   tap(find("centreControl", page));
   ASSERT_TRUE(waitPlaying(true));
