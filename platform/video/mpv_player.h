@@ -69,6 +69,8 @@ class MpvPlayer : public QObject {
   void errorOccurred(const QString& text);
   // The size of the video's picture, once known or changed.
   void videoSizeChanged(int width, int height);
+  // libmpv's answer to the command `reply`: 0 or a negative libmpv error.
+  void commandFinished(quint64 reply, int error);
 
  private:
   QCoro::Task<void> command(QStringList arguments);
@@ -86,9 +88,6 @@ class MpvPlayer : public QObject {
   int width_ = 0;
   int height_ = 0;
   quint64 nextReply_ = 1;
-
- Q_SIGNALS:
-  void commandFinished(quint64 reply, int error);
 };
 
 }  // namespace tovak
