@@ -1,5 +1,6 @@
 #include "qml_module.h"
 
+#include "video/video_view.h"
 #include "widgets/tinted_image.h"
 
 #include <QQmlEngine>
@@ -11,6 +12,8 @@ namespace tovak {
 void installAppQmlModule(QQmlEngine& engine) {
   static const bool registered = [] {
     qml_register_types_Tovak();
+    // The video view lives in the platform layer, outside this module's sources.
+    qmlRegisterType<VideoView>("Tovak", 1, 0, "VideoView");
     return true;
   }();
   (void)registered;

@@ -3,6 +3,7 @@
 #include "env/env.h"
 #include "log/log.h"
 #include "services/custom_image_cache.h"
+#include "services/idle_video.h"
 #include "shared_objects.h"
 
 #include <QLocale>
@@ -44,6 +45,8 @@ void TovakApp::run(QQuickView& view) {
   view.setTitle(view.rootObject()->property("title").toString());
   // The fixed pictures start loading now; the first screen does not wait for them.
   CustomImageCache::cachingImages(*view.rootObject());
+  if (const auto idle = IdleVideoTimer::idleFromEnv())
+    idleVideo_ = std::make_unique<IdleVideoTimer>(*router_, scope_, *idle);
 }
 
 }  // namespace tovak

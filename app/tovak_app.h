@@ -16,6 +16,8 @@ namespace tovak {
 // The root: owns, for the whole run, the shared HTTP client, the shared
 // objects found by type and the router, and puts the application element
 // `Start` into the view.
+class IdleVideoTimer;
+
 class TovakApp : public QObject {
   Q_OBJECT
 
@@ -38,6 +40,7 @@ class TovakApp : public QObject {
   ServiceScope scope_;
   std::unique_ptr<AppRouter> router_;
   std::unique_ptr<AppContext> context_;
+  std::unique_ptr<IdleVideoTimer> idleVideo_;
 };
 
 }  // namespace tovak

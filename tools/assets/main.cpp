@@ -1,7 +1,7 @@
 // tovak-assets: draws every picture the kiosk ships, copies its fonts and
 // encodes its demo clip into the bundle, the same bytes on every run.
 //
-//   tovak-assets --bundle DIR --ffmpeg PATH --ofont FILE... --icons FILE
+//   tovak-assets --bundle DIR --ffmpeg PATH --ofont FILE... --icons FILE [--texts DIR]
 
 #include "pictures/demo_clip.h"
 #include "pictures/floor_plan_pictures.h"
@@ -12,6 +12,7 @@
 #include "support/bundle_writer.h"
 #include "support/drawing.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -33,6 +34,7 @@ struct Options {
   QString ffmpeg;
   QStringList ofont;
   QString icons;
+  QString texts;
 };
 
 Options parse(const QStringList& arguments) {
@@ -46,6 +48,8 @@ Options parse(const QStringList& arguments) {
       single = &options.ffmpeg, list = nullptr;
     } else if (argument == QLatin1String("--icons")) {
       single = &options.icons, list = nullptr;
+    } else if (argument == QLatin1String("--texts")) {
+      single = &options.texts, list = nullptr;
     } else if (argument == QLatin1String("--ofont")) {
       single = nullptr, list = &options.ofont;
     } else if (single) {
@@ -77,6 +81,16 @@ void shipFonts(BundleWriter& bundle, const Options& options) {
   bundle.copyFile(QStringLiteral("assets/fonts/icons/") + QFileInfo(options.icons).fileName(), options.icons);
 }
 
+// The texts the kiosk ships as they are written (the district's name on the
+// about page), from the source tree's assets/text folder.
+void shipTexts(BundleWriter& bundle, const Options& options) {
+  if (options.texts.isEmpty()) return;
+  const QDir folder(options.texts);
+  if (!folder.exists()) throw std::runtime_error("no text folder " + options.texts.toStdString());
+  for (const QString& file : folder.entryList(QDir::Files, QDir::Name))
+    bundle.copyFile(QStringLiteral("assets/text/") + file, folder.filePath(file));
+}
+
 }  // namespace
 }  // namespace tovak::assets
 
@@ -92,6 +106,7 @@ int main(int argc, char** argv) {
     BundleWriter bundle(options.bundle);
     bundle.clearAssets();
     shipFonts(bundle, options);
+    shipTexts(bundle, options);
     drawMainScreenPictures(bundle);
     drawFloorPlanPictures(bundle);
     drawFramePictures(bundle);

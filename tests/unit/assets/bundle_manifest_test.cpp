@@ -69,7 +69,8 @@ QStringList namedAssets() {
                        "assets/objects/poligons_sections/section2/left.png",
                        "assets/image/logo.png",
                        "assets/image/menu.png",
-                       "assets/image/with_people.png"};
+                       "assets/image/with_people.png",
+                       "assets/text/district_name.txt"};
   names << numbered("assets/objects/poligons_sections/section1/%1.png", 1, 15);
   names << numbered("assets/objects/poligons_sections/section2/%1.png", 1, 15);
   for (const QString section : {"1", "2"})
@@ -164,6 +165,7 @@ TEST(BundleManifestTest, TheEnvironmentFilePointsAtTheDemoEnvironment) {
   test::await(env.load(bundlePath(".env")));
   EXPECT_EQ(env.get("BASE_URL"), "http://127.0.0.1:8765");
   EXPECT_EQ(env.get("NAME_PORT"), "socket://127.0.0.1:8766");
+  EXPECT_EQ(env.get("IDLE_VIDEO_SECONDS"), "300");
 }
 
 }  // namespace

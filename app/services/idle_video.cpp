@@ -1,0 +1,67 @@
+#include "services/idle_video.h"
+
+#include "env/env.h"
+#include "log/log.h"
+#include "routers/app_router.h"
+#include "scope/service_scope.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace tovak {
+
+std::optional<std::chrono::seconds> IdleVideoTimer::idleFromEnv() {
+  const QString text = Env::instance().get(QStringLiteral("IDLE_VIDEO_SECONDS"));
+  if (text.isEmpty()) return kDefaultIdle;
+  bool ok = false;
+  const int seconds = text.toInt(&ok);
+  if (!ok || seconds < 0) {
+    logFailure(lcApp(), QStringLiteral("IDLE_VIDEO_SECONDS \"%1\" is not a number of seconds; %2 taken")
+                          .arg(text)
+                          .arg(kDefaultIdle.count()));
+    return kDefaultIdle;
+  }
+  if (seconds == 0) return std::nullopt;
+  return std::chrono::seconds(seconds);
+}
+
+IdleVideoTimer::IdleVideoTimer(Router& router, ServiceScope& scope, std::chrono::milliseconds idle, QObject* parent)
+    : QObject(parent), router_(router), scope_(scope) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(idle);
+  connect(&timer_, &QTimer::timeout, this, &IdleVideoTimer::onIdle);
+  QCoreApplication::instance()->installEventFilter(this);
+  timer_.start();
+}
+
+IdleVideoTimer::~IdleVideoTimer() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool IdleVideoTimer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+      timer_.start();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void IdleVideoTimer::onIdle() {
+  // The loop is already showing; the next touch starts the stretch again.
+  if (router_.topRouteName() == QLatin1String("VideoPlayerRoute")) return;
+  router_.replaceAll({VideoPlayerRoute()});
+  scope_.get<WritePortCommandCubit>()->writeCommandDisableEnableAllInPort();
+}
+
+}  // namespace tovak

@@ -1,0 +1,44 @@
+#pragma once
+
+// The attract loop of an unattended kiosk: after a stretch without any touch,
+// mouse or key, the pages give way to the video page and the model's lamps go
+// off. A touch anywhere starts the stretch again; while the video page is on
+// top the timer does nothing.
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
+
+namespace tovak {
+
+class Router;
+class ServiceScope;
+
+class IdleVideoTimer : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::seconds kDefaultIdle{300};
+
+  // The `.env` key IDLE_VIDEO_SECONDS: absent means the default, 0 switches
+  // the loop off (none); text that is not a whole number of seconds is
+  // logged and the default taken.
+  static std::optional<std::chrono::seconds> idleFromEnv();
+
+  // Watches every input event of the application while it lives.
+  IdleVideoTimer(Router& router, ServiceScope& scope, std::chrono::milliseconds idle, QObject* parent = nullptr);
+  ~IdleVideoTimer() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void onIdle();
+
+  Router& router_;
+  ServiceScope& scope_;
+  QTimer timer_;
+};
+
+}  // namespace tovak

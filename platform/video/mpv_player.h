@@ -1,0 +1,93 @@
+#pragma once
+
+// A media player on libmpv. Everything it reports (playing state, errors,
+// the end of a command) arrives on the thread that created it: libmpv's
+// wake-ups are queued onto that thread's event loop, which then drains the
+// player's events without waiting.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace tovak {
+
+class MpvError : public std::runtime_error {
+ public:
+  MpvError(const QString& what, int code);
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+struct PlayerConfiguration {
+  // What the player holds: `play()` starts it; empty holds nothing.
+  QString media;
+  // Play the media again and again.
+  bool loop = false;
+  // Further libmpv options, by name.
+  QList<std::pair<QByteArray, QByteArray>> options;
+  // Called once the player exists and libmpv is initialised.
+  std::function<void()> ready;
+};
+
+class MpvPlayer : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+
+ public:
+  // Throws MpvError when libmpv refuses to create or initialise a player.
+  explicit MpvPlayer(PlayerConfiguration configuration = {}, QObject* parent = nullptr);
+  ~MpvPlayer() override;
+
+  mpv_handle* handle() const { return mpv_; }
+  // Playing: the media's frames run and it is not paused. False until
+  // libmpv says otherwise.
+  bool playing() const { return playing_; }
+
+  // Starts playback of what the player holds (loading it the first time).
+  // Finishes when libmpv has taken the commands; throws MpvError if it refuses.
+  QCoro::Task<void> play();
+  // Between playing and paused.
+  QCoro::Task<void> playOrPause();
+  // Stops playback and forgets the media; nobody waits for it (a failure
+  // arrives as an error).
+  void stop();
+
+ Q_SIGNALS:
+  // Only changes are delivered.
+  void playingChanged(bool playing);
+  void errorOccurred(const QString& text);
+  // The size of the video's picture, once known or changed.
+  void videoSizeChanged(int width, int height);
+  // libmpv's answer to the command `reply`: 0 or a negative libmpv error.
+  void commandFinished(quint64 reply, int error);
+
+ private:
+  QCoro::Task<void> command(QStringList arguments);
+  void drainEvents();
+  void handle(const mpv_event& event);
+  void updatePlaying();
+
+  mpv_handle* mpv_ = nullptr;
+  PlayerConfiguration configuration_;
+  bool loaded_ = false;
+  bool playing_ = false;
+  bool pause_ = false;
+  bool idle_ = true;
+  bool started_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  quint64 nextReply_ = 1;
+};
+
+}  // namespace tovak
