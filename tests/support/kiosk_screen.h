@@ -12,6 +12,7 @@
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
 #include "support/quick_items.h"
+#include "support/screen_support.h"
 #include "support/samples.h"
 
 #include <QQuickItem>
@@ -40,6 +41,8 @@ class KioskScreen : public ::testing::Test {
         QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\n").arg(QString::fromStdString(server.baseUrl()), lamps.name()),
         "test");
     AssetBundle::initialize(qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle");
+    // The kiosk draws with the bundle's fonts, as its entry point registers them.
+    registerBundleFontsOnce();
     installAppQmlModule(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1920, 1080);

@@ -3,7 +3,7 @@
 // and class labels, the restyled plan, and the empty body with its back
 // control when the apartment cannot be loaded.
 
-#include "ui/main_page/kiosk_screen.h"
+#include "support/kiosk_screen.h"
 
 #include "routers/app_router.h"
 #include "routers/route_args.h"

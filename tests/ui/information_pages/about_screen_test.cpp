@@ -1,8 +1,8 @@
 // The page about the project in the kiosk's window: its paragraph and
 // picture, its logo and its menu button.
 
-#include "kiosk_screen.h"
-#include "information_screen.h"
+#include "support/kiosk_screen.h"
+#include "support/screen_support.h"
 
 #include "src/presintation/pages/about_project_page/about_project_text.h"
 
@@ -15,7 +15,6 @@ class AboutScreenTest : public test::KioskScreen {
  protected:
   void SetUp() override {
     KioskScreen::SetUp();
-    test::registerBundleFontsOnce();
     root->router().replace(AboutProjectRoute());
     page = waitFor("page:AboutProjectRoute");
     ASSERT_NE(page, nullptr);

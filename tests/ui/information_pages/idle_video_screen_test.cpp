@@ -1,7 +1,7 @@
 // The attract loop in the kiosk's window: the video page after the idle
 // time, restarted by every touch, the lamps switched off.
 
-#include "kiosk_screen.h"
+#include "support/kiosk_screen.h"
 
 #include "services/idle_video.h"
 

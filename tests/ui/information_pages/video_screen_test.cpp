@@ -2,8 +2,8 @@
 // bundled clip: the centre control, the logo, the close button and the
 // picture on screen.
 
-#include "kiosk_screen.h"
-#include "information_screen.h"
+#include "support/kiosk_screen.h"
+#include "support/screen_support.h"
 
 #include "src/presintation/pages/video_player_page/video_player_screen_state.h"
 #include "video/video_controller.h"
@@ -23,7 +23,6 @@ class VideoScreenTest : public test::KioskScreen {
  protected:
   void SetUp() override {
     KioskScreen::SetUp();
-    test::registerBundleFontsOnce();
     root->router().push(MenuRoute());
     root->router().push(VideoPlayerRoute());
     page = waitFor("page:VideoPlayerRoute");
