@@ -15,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "support/x11_windows.h"
 
 #include <optional>
 
@@ -127,17 +128,7 @@ class HostTest : public ::testing::Test {
     return name;
   }
 
-  void askToClose(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(connection_, window, False, NoEventMask, &event);
-    XFlush(connection_);
-  }
+  void askToClose(Window window) { test::askToClose(connection_, window); }
 
   static test::VirtualDisplay* display_;
   Display* connection_ = nullptr;

@@ -2,6 +2,8 @@
 // output, and every failure of the conversion as one log line on standard
 // error with exit status 1.
 
+#include "support/demo_server_process.h"
+
 #include "support/loopback_server.h"
 
 #include <QProcess>
@@ -31,27 +33,7 @@ CommandRun tovakctl(const QStringList& arguments) {
   return run;
 }
 
-class DemoServerProcess {
- public:
-  DemoServerProcess() {
-    process_.start(dist() + "/tovak-demo-server", {"--port", "0"});
-    if (!process_.waitForStarted()) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
-    const QRegularExpressionMatch match = QRegularExpression("^tovak-demo-server listening on (http://\\S+)$")
-                                              .match(QString::fromUtf8(process_.readLine()).trimmed());
-    if (match.hasMatch()) baseUrl_ = match.captured(1);
-  }
-  ~DemoServerProcess() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  const QString& baseUrl() const { return baseUrl_; }
-
- private:
-  QProcess process_;
-  QString baseUrl_;
-};
+using test::DemoServerProcess;
 
 TEST(PlanCommand, ADemoPlanIsPrintedRestyled) {
   DemoServerProcess server;

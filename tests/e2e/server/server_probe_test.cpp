@@ -1,9 +1,9 @@
 // `tovakctl server` end to end: the staff's probe against the demo sales
 // server started as its own program, and against a server that is gone.
 
-#include <QDir>
+#include "support/demo_server_process.h"
 
-#include <algorithm>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace tovak {
@@ -31,35 +32,7 @@ const std::vector<std::string> kRequests = {
     "getFilterData",
 };
 
-class DemoServerProcess {
- public:
-  DemoServerProcess() {
-    process_.start(dist() + "/tovak-demo-server", {"--port", "0"});
-    if (!process_.waitForStarted()) return;
-    // The first line names the address it listens on.
-    while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-    }
-    const QString first = QString::fromUtf8(process_.readLine()).trimmed();
-    const QRegularExpressionMatch match =
-        QRegularExpression("^tovak-demo-server listening on (http://\\S+)$").match(first);
-    if (match.hasMatch()) baseUrl_ = match.captured(1);
-  }
-  ~DemoServerProcess() { stop(); }
-
-  const QString& baseUrl() const { return baseUrl_; }
-  void stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-      process_.kill();
-      process_.waitForFinished();
-    }
-  }
-
- private:
-  QProcess process_;
-  QString baseUrl_;
-};
+using test::DemoServerProcess;
 
 struct ProbeRun {
   bool finished = false;

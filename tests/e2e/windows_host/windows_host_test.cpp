@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "support/virtual_display.h"
+#include "support/x11_windows.h"
 
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
 #include <X11/Xlib.h>
@@ -137,17 +138,7 @@ class WindowsHostTest : public ::testing::Test {
     return value;
   }
 
-  void askToClose(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(connection_, window, False, NoEventMask, &event);
-    XFlush(connection_);
-  }
+  void askToClose(Window window) { test::askToClose(connection_, window); }
 
   static test::VirtualDisplay* display_;
   Display* connection_ = nullptr;
