@@ -1,6 +1,7 @@
 #include "board_view.h"
 
 #include "lamps.h"
+#include "services/com_port_commands/lamp_numbers.h"
 
 #include <QPainter>
 
@@ -9,12 +10,12 @@
 namespace tovak::model {
 namespace {
 
-constexpr qreal cell = 44;      // one lamp's square, gaps included
-constexpr qreal gap = 4;
-constexpr qreal margin = 20;
-constexpr qreal titleHeight = 36;
-constexpr qreal sectionGap = 40;
-constexpr int topFloor = 16;
+constexpr qreal kCell = 44;      // one lamp's square, gaps included
+constexpr qreal kGap = 4;
+constexpr qreal kMargin = 20;
+constexpr qreal kTitleHeight = 36;
+constexpr qreal kSectionGap = 40;
+constexpr int kTopFloor = lamps::kTopFloor;
 
 int columnsOf(const SectionLamps& section) {
   size_t widest = 0;
@@ -25,21 +26,21 @@ int columnsOf(const SectionLamps& section) {
 // Left edge of each section: the second section first.
 qreal sectionLeft(int sectionNumber) {
   const auto& building = buildingLamps();
-  const qreal secondWidth = columnsOf(building[1]) * cell;
-  return sectionNumber == 2 ? margin : margin + secondWidth + sectionGap;
+  const qreal secondWidth = columnsOf(building[1]) * kCell;
+  return sectionNumber == 2 ? kMargin : kMargin + secondWidth + kSectionGap;
 }
 
 QRectF cellRect(int sectionNumber, int floor, int column) {
-  const qreal top = margin + titleHeight + (topFloor - floor) * cell;
-  return QRectF(sectionLeft(sectionNumber) + column * cell, top, cell - gap, cell - gap);
+  const qreal top = kMargin + kTitleHeight + (kTopFloor - floor) * kCell;
+  return QRectF(sectionLeft(sectionNumber) + column * kCell, top, kCell - kGap, kCell - kGap);
 }
 
 }  // namespace
 
 QSizeF boardCanvasSize() {
   const auto& building = buildingLamps();
-  const qreal width = margin * 2 + (columnsOf(building[0]) + columnsOf(building[1])) * cell + sectionGap;
-  const qreal height = margin * 2 + titleHeight + building[0].floors.size() * cell;
+  const qreal width = kMargin * 2 + (columnsOf(building[0]) + columnsOf(building[1])) * kCell + kSectionGap;
+  const qreal height = kMargin * 2 + kTitleHeight + building[0].floors.size() * kCell;
   return {width, height};
 }
 
@@ -68,7 +69,7 @@ void paintBoard(QPainter& painter, const LampBoard& board, QSizeF size) {
   painter.setFont(font);
   for (const SectionLamps& section : buildingLamps()) {
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(sectionLeft(section.section), margin, cell * columnsOf(section), titleHeight - gap),
+    painter.drawText(QRectF(sectionLeft(section.section), kMargin, kCell * columnsOf(section), kTitleHeight - kGap),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Секция %1").arg(section.section));
     for (const FloorLamps& floor : section.floors) {
       auto draw = [&](int lamp, const QString& label, bool isFloor) {

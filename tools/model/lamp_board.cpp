@@ -59,7 +59,7 @@ std::vector<QByteArray> LineSplitter::feed(QByteArrayView bytes) {
       continue;
     }
     buffer_ += byte;
-    if (buffer_.size() > maxLine) lines.push_back(std::exchange(buffer_, {}));
+    if (buffer_.size() > kMaxLine) lines.push_back(std::exchange(buffer_, {}));
   }
   return lines;
 }

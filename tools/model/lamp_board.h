@@ -32,11 +32,11 @@ class LampBoard {
 };
 
 // Cuts the byte stream of one connection into lines. A line that grows past
-// `maxLine` bytes without a line feed is handed over as it stands (it cannot
+// `kMaxLine` bytes without a line feed is handed over as it stands (it cannot
 // be a command) so that a stray sender cannot grow the buffer.
 class LineSplitter {
  public:
-  static constexpr qsizetype maxLine = 64;
+  static constexpr qsizetype kMaxLine = 64;
 
   std::vector<QByteArray> feed(QByteArrayView bytes);
   // What is left without a line feed; the splitter starts afresh.

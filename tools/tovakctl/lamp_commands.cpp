@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 using tovak::ComPortCommands;
 
 // How long the last bytes may take to leave, a connection to be made included.
-constexpr auto drainTimeout = 10s;
-constexpr int defaultWalkDelayMs = 500;
+constexpr auto kDrainTimeout = 10s;
+constexpr int kDefaultWalkDelayMs = 500;
 
 int usageError(const char* usage) {
   std::fprintf(stderr, "usage: tovakctl %s\n", usage);
@@ -32,7 +32,7 @@ void reportClosedPort() {
 
 // Waits until what was written has left; says so when the port was closed.
 QCoro::Task<bool> reached(ComPortCommands& link) {
-  const bool open = co_await link.drained(drainTimeout);
+  const bool open = co_await link.drained(kDrainTimeout);
   if (!open) reportClosedPort();
   co_return open;
 }
@@ -65,7 +65,7 @@ QCoro::Task<int> allOff(QStringList arguments) {
 QCoro::Task<int> walk(QStringList arguments) {
   static constexpr const char* usage = "walk [--delay MS] [--env FILE]";
   if (!loadKioskEnv(arguments)) co_return 1;
-  int delayMs = defaultWalkDelayMs;
+  int delayMs = kDefaultWalkDelayMs;
   if (const qsizetype at = arguments.indexOf(QStringLiteral("--delay")); at >= 0) {
     bool isNumber = false;
     delayMs = arguments.value(at + 1).toInt(&isNumber);

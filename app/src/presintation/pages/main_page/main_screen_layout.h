@@ -6,13 +6,14 @@
 // pictures to them, so the two cannot drift apart.
 
 #include "src/domain/models/sections.h"
+#include "src/presintation/pages/design_canvas.h"
 
 #include <QString>
 
 namespace tovak::main_screen {
 
-inline constexpr double kCanvasWidth = 1920;
-inline constexpr double kCanvasHeight = 1080;
+inline constexpr double kCanvasWidth = kDesignCanvasWidth;
+inline constexpr double kCanvasHeight = kDesignCanvasHeight;
 
 // A place measured from the canvas's left or right edge and its top.
 struct EdgePlace {

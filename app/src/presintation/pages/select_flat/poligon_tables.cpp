@@ -45,7 +45,7 @@ std::vector<std::int64_t> floorApartmentNumbers(Sections section, int floor) {
 
 namespace floor_plan {
 
-QRectF area() { return {0, 0, kCanvasWidth - kAreaRightInset, kCanvasHeight - kAreaBottomInset}; }
+QRectF area() { return {0, 0, kDesignCanvasWidth - kAreaRightInset, kDesignCanvasHeight - kAreaBottomInset}; }
 
 QRectF planRect(double aspect) {
   const QRectF plan = area();

@@ -6,6 +6,7 @@
 
 #include "poliposion.h"
 #include "src/domain/models/sections.h"
+#include "src/presintation/pages/design_canvas.h"
 
 #include <QRectF>
 #include <QString>
@@ -36,8 +37,6 @@ std::vector<std::int64_t> floorApartmentNumbers(Sections section, int floor);
 
 namespace floor_plan {
 
-inline constexpr double kCanvasWidth = 1920;
-inline constexpr double kCanvasHeight = 1080;
 // The plan area: the screen less 60 along the right and the bottom edge.
 inline constexpr double kAreaRightInset = 60;
 inline constexpr double kAreaBottomInset = 60;
