@@ -60,7 +60,7 @@ TEST(LineSplitterTest, CutsTheStreamAtLineFeedsWhateverTheChunks) {
 
 TEST(LineSplitterTest, AnOverlongLineIsHandedOverWithoutWaitingForItsEnd) {
   LineSplitter splitter;
-  const QByteArray noise(LineSplitter::maxLine + 1, 'x');
+  const QByteArray noise(LineSplitter::kMaxLine + 1, 'x');
   EXPECT_EQ(splitter.feed(noise), std::vector<QByteArray>{noise});
   EXPECT_EQ(splitter.feed("\nF27C1;\n"), (std::vector<QByteArray>{"", "F27C1;"}));
 }
