@@ -5,7 +5,7 @@ import Tovak
 // plan, the facts and "Подробнее". The content is laid out at full length and
 // cut off below the box.
 Rectangle {
-    id: item
+    id: entry
 
     required property int index
     required property string flatId
@@ -42,7 +42,7 @@ Rectangle {
 
         x: 20
         y: 40
-        width: item.width - 40
+        width: entry.width - 40
         spacing: 42
 
         // Summary: plan, title and area at the left; price and the toggle at the right.
@@ -57,19 +57,19 @@ Rectangle {
                     objectName: "smallPlan"
                     width: 54
                     height: 73
-                    path: item.bigLayout
+                    path: entry.bigLayout
                 }
                 Text {
                     objectName: "roomTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: item.roomTitle
+                    text: entry.roomTitle
                     color: "black"
                     font.pixelSize: 30
                 }
                 Text {
                     objectName: "areaText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: item.areaText
+                    text: entry.areaText
                     color: "black"
                     font.pixelSize: 30
                     font.weight: 500
@@ -84,7 +84,7 @@ Rectangle {
                 Text {
                     objectName: "priceText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: item.priceText
+                    text: entry.priceText
                     color: "black"
                     font.pixelSize: 30
                 }
@@ -103,7 +103,7 @@ Rectangle {
                     }
 
                     TapHandler {
-                        onTapped: item.expanded = !item.expanded
+                        onTapped: entry.expanded = !entry.expanded
                     }
                 }
             }
@@ -112,14 +112,12 @@ Rectangle {
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
 
         // The large plan; toggling rebuilds it, as it rebuilds the small one.
-        Loader {
+        // The large plan, fetched even while the entry is collapsed.
+        ImageCustomWidget {
+            objectName: "largePlan"
             width: parent.width
             height: 600
-            active: item.expanded
-            sourceComponent: ImageCustomWidget {
-                objectName: "largePlan"
-                path: item.bigLayout
-            }
+            path: entry.bigLayout
         }
 
         Row {
@@ -133,21 +131,21 @@ Rectangle {
             TextItemWidget {
                 objectName: "floorText"
                 height: 30
-                value: item.floorText
+                value: entry.floorText
             }
             Separator {}
             TextItemWidget {
                 objectName: "classLabel"
                 height: 30
-                value: item.classLabel
-                visible: item.classLabel !== ""
+                value: entry.classLabel
+                visible: entry.classLabel !== ""
             }
             Separator {}
             TextItemWidget {
                 objectName: "balcony"
                 height: 30
                 value: "Лоджия/балкон"
-                visible: item.hasBalcony
+                visible: entry.hasBalcony
             }
         }
 
@@ -167,7 +165,7 @@ Rectangle {
             }
 
             TapHandler {
-                onTapped: item.detailsRequested()
+                onTapped: entry.detailsRequested()
             }
         }
     }

@@ -30,6 +30,7 @@ Item {
     component Caption: Text {
         property int slot: 160
         width: slot
+        wrapMode: Text.WordWrap
         font.pixelSize: 20
         color: "black"
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
@@ -205,6 +206,7 @@ Item {
                 ComboBox {
                     objectName: "sortChoice"
                     width: 300
+                    font.pixelSize: 18
                     model: filter.sortLabels
                     currentIndex: filter.sortKey
                     onActivated: index => filter.sortKey = index
