@@ -7,9 +7,11 @@
 
 #include "routers/app_router.h"
 
+#include "demo_server.h"
+
 #include <QDir>
 
-#include <mutex>
+#include <thread>
 
 namespace tovak {
 namespace {
@@ -202,6 +204,70 @@ TEST_F(SearchListScreenTest, TheFilterDialogsTogglesAndSliderReachTheFilteredReq
   EXPECT_EQ(find("priceFrom")->property("text").toString(), fromText + ".0");
   tap("filterClose");
   EXPECT_TRUE(test::waitUntil([&] { return !find("filterBox") && listRequests().size() == before + 2; }));
+}
+
+TEST_F(SearchListScreenTest, AFailedListKeepsTheSpinnerAndAnEmptyOneShowsNoEntries) {
+  server.answer("/api/flats", test::CannedResponse{500, "{}"});
+  root->router().push(MenuRoute());
+  tap("menuEntry:ApartmentSelectionRoute");
+  ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == 1; }));
+  test::spin(300ms);
+  EXPECT_TRUE(shown("searchSpinner"));
+  EXPECT_FALSE(shown("searchList"));
+
+  server.answer("/api/flats", test::CannedResponse{200, R"({"count":0,"next":null,"previous":null,"results":[]})"});
+  // The page built anew asks again.
+  root->router().replaceAll({ApartmentSelectionRoute()});
+  ASSERT_TRUE(test::waitUntil([&] { return shown("searchList"); }));
+  EXPECT_EQ(text("searchCount"), "0 квартир");
+  EXPECT_EQ(find("apartment:0"), nullptr);
+}
+
+// The demo sales server behind the kiosk's loopback server, as the demo runs:
+// its facets build the dialog (its sixth room choice is the euro-layout
+// toggle) and its filtered list holds only what was chosen.
+TEST_F(SearchListScreenTest, TheDemoServersFacetsAndFilteredList) {
+  demo::DemoServer demoServer([](const std::string&) {});
+  const int port = demoServer.bind(0);
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { demoServer.listen(); });
+  struct Stop {
+    demo::DemoServer& server;
+    std::thread& thread;
+    ~Stop() {
+      server.stop();
+      thread.join();
+    }
+  } stop{demoServer, serving};
+  auto forward = [port](const httplib::Request& request) {
+    httplib::Client client("127.0.0.1", port);
+    httplib::Params params(request.params.begin(), request.params.end());
+    const auto answer = client.Get(request.path, params, httplib::Headers{});
+    return answer ? test::CannedResponse{answer->status, answer->body} : test::CannedResponse{502, ""};
+  };
+  server.answer("/api/flats", forward);
+  server.answer("/api/floors/facets", forward);
+
+  openSearchFromMenu();
+  tap("openFilter");
+  ASSERT_TRUE(waitFor("roomToggle:5"));
+  EXPECT_EQ(find("roomToggle:5")->property("label").toString(), "Евро");
+  EXPECT_EQ(find("roomToggle:2")->property("label").toString(), "2 комн.");
+  tap("roomToggle:2");
+  tap("roomToggle:5");
+  ASSERT_TRUE(test::waitUntil([&] { return find("roomToggle:5")->property("checked").toBool(); }));
+  test::spin(200ms);
+  saveShot("search_filter_dialog_demo.png");
+  const std::size_t before = listRequests().size();
+  tap("filterApply");
+  ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1 && shown("searchList"); }));
+  EXPECT_NE(listRequests().back().find("room=2&"), std::string::npos) << listRequests().back();
+  EXPECT_NE(listRequests().back().find("euro=2"), std::string::npos) << listRequests().back();
+  ASSERT_TRUE(waitFor("apartment:0"));
+  for (int row = 0; row < 3 && find("apartment:" + QString::number(row)); ++row)
+    EXPECT_EQ(text("roomTitle", find("apartment:" + QString::number(row))), "2-комнатная");
+  test::spin(500ms);
+  saveShot("search_list_demo.png");
 }
 
 }  // namespace
