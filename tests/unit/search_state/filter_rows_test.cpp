@@ -4,11 +4,13 @@
 // that "Применить" sends), and the list entries' texts and order.
 
 #include "http/http_client.h"
+#include "routers/app_router.h"
 #include "scope/service_scope.h"
 #include "src/data/datasources/data_api_flats_source.h"
 #include "src/data/datasources/house_api_data_source.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_list_model.h"
+#include "src/presintation/pages/apartment_selection_page/apartment_selection_screen_state.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_sort_cubit.h"
 #include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
 #include "src/presintation/pages/apartment_selection_page/filter_menu_dialog_state.h"
@@ -236,6 +238,41 @@ TEST_F(FilterRowsTest, FacetsTooFewForTheRowsKeepTheSpinnerAndApplyStillWorks) {
   ASSERT_TRUE(test::waitUntil([&] { return std::holds_alternative<FilterDataLoaded>(facets->state()); }));
   EXPECT_TRUE(dialog.loading());
   applyAndWait(dialog);
+}
+
+// The list page keeps what it shows in the sort order chosen in the dialog,
+// and the dialog's request for the saved choices does not hide the list.
+TEST_F(FilterRowsTest, TheListPageOrdersByTheSortChoiceAndKeepsItsListWhileTheDialogOpens) {
+  nlohmann::json page = test::sample("result_page.json");
+  std::int64_t price = 9000000;
+  for (nlohmann::json& flat : page["results"]) flat["actual_price"] = price -= 500000;
+  ASSERT_GE(page["results"].size(), 2u);
+  server.answer("/api/flats", {200, page.dump()});
+  AppRouter router;
+  ApartmentSelectionScreenState list(scope, router);
+  EXPECT_TRUE(list.loading());
+  ASSERT_TRUE(test::waitUntil([&] { return !list.loading(); }));
+  auto prices = [&] {
+    std::vector<std::int64_t> shown;
+    for (const FlatNewInfo& flat : list.apartments()->flats()) shown.push_back(flat.actual_price);
+    return shown;
+  };
+  const std::vector<std::int64_t> ascending = prices();
+  EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end())) << "ascending to begin with";
+  EXPECT_EQ(list.countText(), QString::number(page["results"].size()) + " квартир");
+
+  auto dialog = open();
+  EXPECT_FALSE(list.loading()) << "the saved choices are no list request";
+  dialog->setSortKey(1);
+  EXPECT_TRUE(test::waitUntil([&] {
+    const std::vector<std::int64_t> shown = prices();
+    return std::is_sorted(shown.rbegin(), shown.rend()) && shown.front() != shown.back();
+  }));
+
+  list.openApartment(0);
+  ASSERT_EQ(router.topRouteName(), "ApartmentInfoRoute");
+  EXPECT_EQ(router.stack().back().route.args->toPageProperties().value("flatId").toString(),
+            QString::number(list.apartments()->flats()[0].id));
 }
 
 FlatNewInfo flat(const nlohmann::json& changes) {
