@@ -206,6 +206,35 @@ TEST_F(SearchListScreenTest, TheFilterDialogsTogglesAndSliderReachTheFilteredReq
   EXPECT_TRUE(test::waitUntil([&] { return !find("filterBox") && listRequests().size() == before + 2; }));
 }
 
+// Typing into the floor fields: the enter key and leaving a field both cut the
+// text at its point and save, and the close icon applies like "Применить".
+TEST_F(SearchListScreenTest, SubmittedAndLeftFieldsAreCutAndSavedAndTheCloseIconApplies) {
+  openSearchFromMenu();
+  tap("openFilter");
+  auto typeInto = [&](const QString& field, const QString& text) {
+    tap(waitFor(field));
+    ASSERT_TRUE(test::waitUntil([&] { return find(field)->hasActiveFocus(); }));
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) QTest::keyClick(&view, c.toLatin1());
+  };
+  typeInto("floorFrom", "7.9");
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return text("floorFrom") == "7"; })) << text("floorFrom").toStdString();
+  typeInto("floorTo", "12.5");
+  tap("priceFrom");  // the floor's to field loses the focus
+  EXPECT_TRUE(test::waitUntil([&] { return text("floorTo") == "12"; })) << text("floorTo").toStdString();
+  QQuickItem* slider = find("floorSlider");
+  EXPECT_EQ(slider->property("first").value<QObject*>()->property("value").toDouble(), 7);
+  EXPECT_EQ(slider->property("second").value<QObject*>()->property("value").toDouble(), 12);
+
+  const std::size_t before = listRequests().size();
+  tap("filterClose");
+  ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1 && shown("searchList"); }));
+  EXPECT_FALSE(shown("filterBox"));
+  EXPECT_EQ(listRequests().back(),
+            "filter_type=price&project=dom-na-tovak&room=&building=&floor_0=7&floor_1=12&price_0=&price_1=&euro=");
+}
+
 TEST_F(SearchListScreenTest, AFailedListKeepsTheSpinnerAndAnEmptyOneShowsNoEntries) {
   server.answer("/api/flats", test::CannedResponse{500, "{}"});
   root->router().push(MenuRoute());
