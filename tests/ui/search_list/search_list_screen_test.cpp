@@ -223,6 +223,7 @@ TEST_F(SearchListScreenTest, SubmittedAndLeftFieldsAreCutAndSavedAndTheCloseIcon
   typeInto("floorTo", "12.5");
   tap("priceFrom");  // the floor's to field loses the focus
   EXPECT_TRUE(test::waitUntil([&] { return text("floorTo") == "12"; })) << text("floorTo").toStdString();
+  typeInto("priceTo", "9000000");  // still in the field when the dialog closes
   QQuickItem* slider = find("floorSlider");
   EXPECT_EQ(slider->property("first").value<QObject*>()->property("value").toDouble(), 7);
   EXPECT_EQ(slider->property("second").value<QObject*>()->property("value").toDouble(), 12);
@@ -232,7 +233,8 @@ TEST_F(SearchListScreenTest, SubmittedAndLeftFieldsAreCutAndSavedAndTheCloseIcon
   ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1 && shown("searchList"); }));
   EXPECT_FALSE(shown("filterBox"));
   EXPECT_EQ(listRequests().back(),
-            "filter_type=price&project=dom-na-tovak&room=&building=&floor_0=7&floor_1=12&price_0=&price_1=&euro=");
+            "filter_type=price&project=dom-na-tovak&room=&building=&floor_0=7&floor_1=12&price_0=4850000.0&"
+            "price_1=9000000.0&euro=");
 }
 
 TEST_F(SearchListScreenTest, AFailedListKeepsTheSpinnerAndAnEmptyOneShowsNoEntries) {
@@ -270,6 +272,8 @@ TEST_F(SearchListScreenTest, TheDemoServersFacetsAndFilteredList) {
   } stop{demoServer, serving};
   auto forward = [port](const httplib::Request& request) {
     httplib::Client client("127.0.0.1", port);
+    // The demo's workers may all be holding the plan fetches' open connections.
+    client.set_read_timeout(20, 0);
     httplib::Params params(request.params.begin(), request.params.end());
     const auto answer = client.Get(request.path, params, httplib::Headers{});
     return answer ? test::CannedResponse{answer->status, answer->body} : test::CannedResponse{502, ""};
@@ -279,7 +283,9 @@ TEST_F(SearchListScreenTest, TheDemoServersFacetsAndFilteredList) {
 
   openSearchFromMenu();
   tap("openFilter");
-  ASSERT_TRUE(waitFor("roomToggle:5"));
+  // Fifty entries fetch and restyle their plans on the same loop meanwhile.
+  ASSERT_TRUE(test::waitUntil([&] { return shown("roomToggle:5"); }, std::chrono::seconds(20)))
+      << shown("filterSpinner") << shown("roomToggle:4") << " " << server.targets().back();
   EXPECT_EQ(find("roomToggle:5")->property("label").toString(), "Евро");
   EXPECT_EQ(find("roomToggle:2")->property("label").toString(), "2 комн.");
   tap("roomToggle:2");

@@ -17,6 +17,13 @@ Item {
         onCloseRequested: dialog.closed()
     }
 
+    // A field still being typed into loses the focus first, so that its
+    // text is saved before the request reads the choices.
+    function apply() {
+        dialog.forceActiveFocus()
+        filter.apply()
+    }
+
     // Takes every touch outside the box: the page below waits.
     Rectangle {
         anchors.fill: parent
@@ -141,7 +148,7 @@ Item {
                     font.pixelSize: 40
 
                     TapHandler {
-                        onTapped: filter.apply()
+                        onTapped: dialog.apply()
                     }
                 }
             }
@@ -186,7 +193,7 @@ Item {
                 }
 
                 TapHandler {
-                    onTapped: filter.apply()
+                    onTapped: dialog.apply()
                 }
             }
         }
