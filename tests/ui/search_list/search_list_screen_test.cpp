@@ -217,6 +217,20 @@ TEST_F(SearchListScreenTest, SubmittedAndLeftFieldsAreCutAndSavedAndTheCloseIcon
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text) QTest::keyClick(&view, c.toLatin1());
   };
+  // From above to swaps nothing: each handle stands where its field says.
+  QQuickItem* slider = waitFor("floorSlider");
+  ASSERT_NE(slider, nullptr);
+  auto handles = [&] {
+    return std::make_pair(slider->property("first").value<QObject*>()->property("value").toDouble(),
+                          slider->property("second").value<QObject*>()->property("value").toDouble());
+  };
+  typeInto("floorFrom", "14");
+  QTest::keyClick(&view, Qt::Key_Return);
+  typeInto("floorTo", "4");
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(test::waitUntil([&] { return handles() == std::make_pair(14.0, 4.0); }))
+      << handles().first << " " << handles().second;
+
   typeInto("floorFrom", "7.9");
   QTest::keyClick(&view, Qt::Key_Return);
   EXPECT_TRUE(test::waitUntil([&] { return text("floorFrom") == "7"; })) << text("floorFrom").toStdString();
@@ -224,9 +238,7 @@ TEST_F(SearchListScreenTest, SubmittedAndLeftFieldsAreCutAndSavedAndTheCloseIcon
   tap("priceFrom");  // the floor's to field loses the focus
   EXPECT_TRUE(test::waitUntil([&] { return text("floorTo") == "12"; })) << text("floorTo").toStdString();
   typeInto("priceTo", "9000000");  // still in the field when the dialog closes
-  QQuickItem* slider = find("floorSlider");
-  EXPECT_EQ(slider->property("first").value<QObject*>()->property("value").toDouble(), 7);
-  EXPECT_EQ(slider->property("second").value<QObject*>()->property("value").toDouble(), 12);
+  EXPECT_EQ(handles(), std::make_pair(7.0, 12.0));
 
   const std::size_t before = listRequests().size();
   tap("filterClose");

@@ -100,13 +100,14 @@ Item {
                 }
             }
 
-            RangeSlider {
+            TwoHandleSlider {
+                id: slider
+
                 objectName: rangeRow.name + "Slider"
                 width: 500
                 from: rangeRow.row.minimum
                 to: rangeRow.row.maximum
                 stepSize: 1.0
-                snapMode: RangeSlider.SnapAlways
                 Component.onCompleted: setValues(rangeRow.row.firstValue, rangeRow.row.secondValue)
                 Connections {
                     target: rangeRow.row
@@ -114,10 +115,8 @@ Item {
                         slider.setValues(rangeRow.row.firstValue, rangeRow.row.secondValue)
                     }
                 }
-                id: slider
-                first.onMoved: rangeRow.row.moveFirst(first.value)
-                second.onMoved: rangeRow.row.moveSecond(second.value)
-                palette.dark: ColorsApp.accentColor
+                onFirstMoved: rangeRow.row.moveFirst(first.value)
+                onSecondMoved: rangeRow.row.moveSecond(second.value)
             }
         }
     }

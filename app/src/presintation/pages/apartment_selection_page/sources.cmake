@@ -5,4 +5,4 @@ tovak_app_sources(
           apartment_list_model.cpp apartment_list_model.h
           apartment_selection_screen_state.cpp apartment_selection_screen_state.h
           filter_rows.cpp filter_rows.h filter_menu_dialog_state.cpp filter_menu_dialog_state.h
-  QML_FILES ApartmentSelectionScreen.qml ApartmentItem.qml FilterMenuDialog.qml)
+  QML_FILES ApartmentSelectionScreen.qml ApartmentItem.qml FilterMenuDialog.qml TwoHandleSlider.qml)
