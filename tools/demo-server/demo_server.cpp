@@ -49,6 +49,11 @@ bool hostIsPlain(const std::string& host) {
 }  // namespace
 
 DemoServer::DemoServer(std::function<void(const std::string&)> log) : log_(std::move(log)) {
+  // Every plan view of the kiosk fetches with a client of its own and keeps
+  // its connection open; a search page of fifty entries holds a hundred. A
+  // few workers would all sit on idle connections while the facets and list
+  // requests wait for them to time out.
+  server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
   server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     log_(request.method + " " + request.target + " " + request.version + " " + std::to_string(response.status));
   });

@@ -6,6 +6,7 @@
 #include "src/data/datasources/house_api_data_source.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
 #include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
+#include "src/presintation/pages/apartment_selection_page/filter_labels.h"
 #include "src/repositories/flats_repository.h"
 #include "src/repositories/house_repository.h"
 
@@ -147,6 +148,114 @@ TEST_F(SearchStateTest, TheFacetHolderLoadsAModelAndStaysLoadingWithoutOne) {
   facets->add(RequestFilterData{});
   ASSERT_TRUE(test::waitUntil([&] { return seen.states.size() == 2; }));
   EXPECT_TRUE(std::holds_alternative<FilterDataLoaded>(seen.states[1]));
+}
+
+TEST_F(SearchStateTest, RoomKeysTwoThenOneTravelAsTwoCommaOneAndSwitchingTwoOffLeavesOne) {
+  auto rooms = std::make_shared<std::vector<QString>>();
+  rooms->push_back("2");
+  bloc->add(FilterRoomSave{rooms, false});
+  rooms->push_back("1");
+  bloc->add(FilterRoomSave{rooms, false});
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 2; }));
+  EXPECT_EQ(lastListQuery(),
+            "filter_type=price&project=dom-na-tovak&room=2%2C1&building=&floor_0=&floor_1=&price_0=&price_1=&euro=");
+  std::erase(*rooms, QString("2"));
+  bloc->add(FilterRoomSave{rooms, false});
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 4; }));
+  EXPECT_EQ(lastListQuery(),
+            "filter_type=price&project=dom-na-tovak&room=1&building=&floor_0=&floor_1=&price_0=&price_1=&euro=");
+}
+
+TEST_F(SearchStateTest, SavesKeepTheOtherEndsAndTheSortChoiceStoresAndEmitsNothing) {
+  bloc->add(FilterPriceSave{5000000.0, 9000000.0});
+  bloc->add(FilterFloorSave{3, 9});
+  test::spin(20ms);
+  EXPECT_EQ(bloc->filter().priceFrom, 5000000.0);
+  EXPECT_EQ(bloc->filter().priceTo, 9000000.0);
+  EXPECT_EQ(bloc->filter().floorFrom, 3);
+  EXPECT_EQ(bloc->filter().floorTo, 9);
+  bloc->add(FilterPriceSave{6000000.0, 7000000.0});
+  bloc->add(FilterSortListSave{1});
+  test::spin(20ms);
+  EXPECT_EQ(bloc->filter().priceFrom, 6000000.0);
+  EXPECT_EQ(bloc->filter().priceTo, 7000000.0);
+  EXPECT_EQ(bloc->filter().floorFrom, 3);
+  EXPECT_EQ(bloc->filter().floorTo, 9);
+  EXPECT_EQ(bloc->filter().roomKeys, nullptr);
+  EXPECT_FALSE(bloc->filter().euroLayout);
+  EXPECT_TRUE(recorded.states.empty());
+  EXPECT_TRUE(std::holds_alternative<ApartmentInfoInitial>(bloc->state()));
+}
+
+// The card's and the floor plan's holders are their own: what they are sent
+// never reaches the root's choices.
+TEST_F(SearchStateTest, APrivateHolderNeverTouchesTheRootsFilter) {
+  server.answer("/api/flats/48211", {200, test::sampleText("flat.json")});
+  bloc->add(FilterFloorSave{2, 5});
+  auto card = std::make_shared<ApartmentInfoBloc>(flats, houses);
+  card->add(GetFlatNewInfoByIdEvent{"48211"});
+  card->add(FilterPriceSave{1.0, 2.0});
+  ASSERT_TRUE(test::waitUntil([&] { return std::holds_alternative<GetFlatNewInfoState>(card->state()); }));
+  EXPECT_NE(&card->filter(), &bloc->filter());
+  EXPECT_FALSE(bloc->filter().priceFrom.has_value());
+  EXPECT_EQ(bloc->filter().floorFrom, 2);
+  EXPECT_FALSE(card->filter().floorFrom.has_value());
+  EXPECT_TRUE(recorded.states.empty()) << "the root emitted nothing";
+}
+
+TEST(SearchEvents, CompareByTheFieldsTheyName) {
+  auto keys = std::make_shared<std::vector<QString>>(std::vector<QString>{"1"});
+  EXPECT_EQ(QueryApartmentsInfo{}, QueryApartmentsInfo{});
+  EXPECT_EQ(FilterApartmentInfo{}, FilterApartmentInfo{});
+  EXPECT_EQ(FilterUserDataLoad{}, FilterUserDataLoad{});
+  EXPECT_EQ((GetApartamentsByIdFloorFilter{"7", Sections::first, 1}),
+            (GetApartamentsByIdFloorFilter{"7", Sections::first, 99}));
+  EXPECT_NE((GetApartamentsByIdFloorFilter{"7", Sections::first, 1}),
+            (GetApartamentsByIdFloorFilter{"7", Sections::second, 1}));
+  EXPECT_NE((GetApartamentsByIdFloorFilter{"7", Sections::first, 1}),
+            (GetApartamentsByIdFloorFilter{"8", Sections::first, 1}));
+  EXPECT_EQ((FilterPriceSave{1.0, 2.0}), (FilterPriceSave{1.0, 2.0}));
+  EXPECT_NE((FilterPriceSave{1.0, 2.0}), (FilterPriceSave{1.0, 3.0}));
+  EXPECT_NE((FilterFloorSave{1, 2}), (FilterFloorSave{0, 2}));
+  EXPECT_EQ(FilterSortListSave{1}, FilterSortListSave{1});
+  EXPECT_NE(FilterSortListSave{1}, FilterSortListSave{0});
+  EXPECT_EQ((FilterRoomSave{keys, true}), (FilterRoomSave{keys, true}));
+  EXPECT_NE((FilterRoomSave{keys, true}), (FilterRoomSave{keys, false}));
+  auto sameContent = std::make_shared<std::vector<QString>>(*keys);
+  EXPECT_NE((FilterRoomSave{keys, true}), (FilterRoomSave{sameContent, true})) << "the list by identity";
+}
+
+TEST(SearchLabels, RoomAndSortTables) {
+  const std::vector<std::pair<QString, QString>> rooms = {
+      {"0", "Студия"}, {"1", "1 комн."}, {"2", "2 комн."}, {"3", "3 комн."}, {"4", "4 комн.+"},
+      {"euro", "Евро"}, {"5", "5"},      {"", ""},
+  };
+  for (const auto& [choice, label] : rooms) EXPECT_EQ(roomToggleLabel(choice), label) << choice.toStdString();
+  EXPECT_EQ(mapViewRoom().size(), 5u);
+  EXPECT_EQ(mapViewSort().at(0), "По возрастанию цены");
+  EXPECT_EQ(mapViewSort().at(1), "По убыванию цены");
+  EXPECT_EQ(mapViewSort().size(), 2u);
+}
+
+TEST(SearchLabels, TheSortOrdersByActualPriceKeepingTiesInPlace) {
+  const nlohmann::json sample = test::sample("flat.json");
+  std::vector<FlatNewInfo> flats;
+  const std::vector<std::pair<std::int64_t, std::int64_t>> idAndPrice = {{1, 900}, {2, 500}, {3, 900}, {4, 700}};
+  for (const auto& [id, price] : idAndPrice) {
+    nlohmann::json flat = sample;
+    flat["id"] = id;
+    flat["actual_price"] = price;
+    flats.push_back(FlatNewInfo::fromJson(flat));
+  }
+  auto ids = [](const std::vector<FlatNewInfo>& list) {
+    std::vector<std::int64_t> out;
+    for (const FlatNewInfo& flat : list) out.push_back(flat.id);
+    return out;
+  };
+  EXPECT_EQ(ids(sortedByPrice(flats, 0)), (std::vector<std::int64_t>{2, 4, 1, 3}));
+  EXPECT_EQ(ids(sortedByPrice(flats, 1)), (std::vector<std::int64_t>{1, 3, 4, 2}));
 }
 
 }  // namespace

@@ -19,34 +19,49 @@ namespace tovak {
 class FlatsRepository;
 class HouseRepository;
 
-// Events.
-struct QueryApartmentsInfo {};
-struct FilterApartmentInfo {};
+// Events. Those without fields are all equal to one another.
+struct QueryApartmentsInfo {
+  bool operator==(const QueryApartmentsInfo&) const = default;
+};
+struct FilterApartmentInfo {
+  bool operator==(const FilterApartmentInfo&) const = default;
+};
 struct GetFlatNewInfoByIdEvent {
   QString flatId;
+  bool operator==(const GetFlatNewInfoByIdEvent&) const = default;
 };
 struct GetApartamentsByIdFloorFilter {
   QString idFloor;
   Sections sections;
   std::int64_t numberFlat;  // carried, not used by the request
+  // The apartment number plays no part: the same floor is the same request.
+  bool operator==(const GetApartamentsByIdFloorFilter& other) const {
+    return idFloor == other.idFloor && sections == other.sections;
+  }
 };
 struct FilterRoomSave {
-  // The very list the rooms row keeps, not a copy.
+  // The very list the rooms row keeps, not a copy; compared by identity.
   FilterModel::RoomKeys roomKeys;
   bool euroLayout = false;
+  bool operator==(const FilterRoomSave&) const = default;
 };
 struct FilterPriceSave {
   double priceFrom;
   double priceTo;
+  bool operator==(const FilterPriceSave&) const = default;
 };
 struct FilterFloorSave {
   std::int64_t floorFrom;
   std::int64_t floorTo;
+  bool operator==(const FilterFloorSave&) const = default;
 };
 struct FilterSortListSave {
   int sortOrder;  // a key of mapViewSort
+  bool operator==(const FilterSortListSave&) const = default;
 };
-struct FilterUserDataLoad {};
+struct FilterUserDataLoad {
+  bool operator==(const FilterUserDataLoad&) const = default;
+};
 
 using ApartmentInfoEvent =
     std::variant<QueryApartmentsInfo, FilterApartmentInfo, GetFlatNewInfoByIdEvent, GetApartamentsByIdFloorFilter,

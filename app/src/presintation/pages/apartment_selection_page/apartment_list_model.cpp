@@ -1,0 +1,70 @@
+#include "apartment_list_model.h"
+
+#include "src/domain/models/realty_class.h"
+#include "src/presintation/pages/apartment_info_page/apartment_card_texts.h"
+
+namespace tovak {
+
+namespace apartment_list {
+
+QString floorText(const QString& floor, std::int64_t maxFloor) {
+  return floor + QLatin1Char('/') + QString::number(maxFloor) + QStringLiteral(" этаж");
+}
+
+QString priceText(std::int64_t actualPrice) { return QString::number(actualPrice) + QStringLiteral(" ₽"); }
+
+QString classLabel(const QString& realtyClass) {
+  const auto& texts = classValues().reverse();
+  const auto comfort = texts.find(Class::COMFORT);
+  if (comfort != texts.end() && comfort->second == realtyClass) return QStringLiteral("Комфорт-класс");
+  const auto business = texts.find(Class::business);
+  if (business != texts.end() && business->second == realtyClass) return QStringLiteral("Бизнес-класс");
+  return QString();
+}
+
+QString countText(std::size_t count) { return QString::number(count) + QStringLiteral(" квартир"); }
+
+}  // namespace apartment_list
+
+void ApartmentListModel::setFlats(std::vector<FlatNewInfo> flats) {
+  beginResetModel();
+  flats_ = std::move(flats);
+  endResetModel();
+}
+
+int ApartmentListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(flats_.size());
+}
+
+QVariant ApartmentListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const FlatNewInfo& flat = flats_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case FlatIdRole:
+      return QString::number(flat.id);
+    case BigLayoutRole:
+      return flat.big_layout;
+    case RoomTitleRole:
+      return apartment_card::roomTitle(flat.studio, flat.room);
+    case AreaTextRole:
+      return apartment_card::areaText(flat.area);
+    case PriceTextRole:
+      return apartment_list::priceText(flat.actual_price);
+    case FloorTextRole:
+      return apartment_list::floorText(flat.floor, flat.max_floor);
+    case ClassLabelRole:
+      return apartment_list::classLabel(flat.realty_class);
+    case HasBalconyRole:
+      return flat.has_balcony;
+    default:
+      return {};
+  }
+}
+
+QHash<int, QByteArray> ApartmentListModel::roleNames() const {
+  return {{FlatIdRole, "flatId"},       {BigLayoutRole, "bigLayout"},   {RoomTitleRole, "roomTitle"},
+          {AreaTextRole, "areaText"},   {PriceTextRole, "priceText"},   {FloorTextRole, "floorText"},
+          {ClassLabelRole, "classLabel"}, {HasBalconyRole, "hasBalcony"}};
+}
+
+}  // namespace tovak

@@ -1,0 +1,69 @@
+#include "apartment_selection_screen_state.h"
+
+#include "apartment_sort_cubit.h"
+#include "app_context.h"
+#include "filter_labels.h"
+#include "routers/app_router.h"
+#include "scope/service_scope.h"
+
+namespace tovak {
+
+ApartmentSelectionScreenState::ApartmentSelectionScreenState(QObject* parent) : QObject(parent) {}
+
+ApartmentSelectionScreenState::ApartmentSelectionScreenState(ServiceScope& scope, Router& router, QObject* parent)
+    : QObject(parent) {
+  attach(scope, router);
+}
+
+void ApartmentSelectionScreenState::componentComplete() {
+  AppContext& context = AppContext::of(this);
+  attach(context.scope(), context.router());
+}
+
+void ApartmentSelectionScreenState::attach(ServiceScope& scope, Router& router) {
+  router_ = &router;
+  bloc_ = scope.get<ApartmentInfoBloc>();
+  sort_ = scope.get<ApartmentSortCubit>();
+  // A list left from an earlier visit shows until the new request starts.
+  onState(bloc_->state());
+  subscription_ = bloc_->watch([this](const ApartmentInfoState& state) { onState(state); });
+  sortSubscription_ = sort_->watch([this](const int&) { showSorted(); });
+  bloc_->add(QueryApartmentsInfo{});
+}
+
+void ApartmentSelectionScreenState::onState(const ApartmentInfoState& state) {
+  // The filter dialog asks the root holder for the saved choices; that answer
+  // is not a list request, and the list shown stays.
+  if (std::holds_alternative<LoadedFilterUserDataState>(state)) return;
+  const auto* loaded = std::get_if<LoadedApartmentState>(&state);
+  const bool loading = loaded == nullptr;
+  if (loaded) {
+    received_ = loaded->flats;
+    showSorted();
+  }
+  if (loading != loading_) {
+    loading_ = loading;
+    Q_EMIT loadingChanged();
+  }
+}
+
+void ApartmentSelectionScreenState::showSorted() {
+  apartments_.setFlats(sortedByPrice(received_, sort_ ? sort_->state() : 0));
+  Q_EMIT listChanged();
+}
+
+QString ApartmentSelectionScreenState::countText() const {
+  return apartment_list::countText(apartments_.flats().size());
+}
+
+void ApartmentSelectionScreenState::openMenu() {
+  if (router_) router_->push(MenuRoute());
+}
+
+void ApartmentSelectionScreenState::openApartment(int row) {
+  if (!router_ || row < 0 || row >= apartments_.rowCount()) return;
+  const FlatNewInfo& flat = apartments_.flats()[static_cast<std::size_t>(row)];
+  router_->push(ApartmentInfoRoute(ApartmentInfoRouteArgs(QString::number(flat.id))));
+}
+
+}  // namespace tovak

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "apartment_info_bloc.h"
+#include "filter_data_bloc.h"
+#include "filter_rows.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tovak {
+
+class ApartmentSortCubit;
+class ServiceScope;
+
+// The filter dialog (FilterMenuDialog): asks for the facets and for the
+// choices saved in earlier openings, builds its rows from the facets at their
+// fixed places in the list, and on closing asks the root holder for the
+// filtered list.
+class FilterMenuDialogState : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
+  QML_ELEMENT
+  Q_PROPERTY(bool loading READ loading NOTIFY rowsChanged)
+  Q_PROPERTY(int sortKey READ sortKey WRITE setSortKey NOTIFY sortKeyChanged)
+  Q_PROPERTY(QStringList sortLabels READ sortLabels CONSTANT)
+  Q_PROPERTY(tovak::FilterRoomWidgetState* rooms READ rooms NOTIFY rowsChanged)
+  Q_PROPERTY(tovak::FilterRangeRow* price READ price NOTIFY rowsChanged)
+  Q_PROPERTY(tovak::FilterRangeRow* floor READ floor NOTIFY rowsChanged)
+
+ public:
+  // Places of the facets the rows are built from.
+  static constexpr std::size_t kBuildingFacet = 4;
+  static constexpr std::size_t kFloorFacet = 6;
+  static constexpr std::size_t kRoomFacet = 14;
+  static constexpr std::size_t kPriceFacet = 17;
+
+  explicit FilterMenuDialogState(QObject* parent = nullptr);
+  FilterMenuDialogState(ServiceScope& scope, QObject* parent = nullptr);
+  ~FilterMenuDialogState() override;
+
+  // The close icon and "Применить": the filtered list, then the dialog goes.
+  Q_INVOKABLE void apply();
+
+  bool loading() const { return !rooms_; }
+  int sortKey() const { return sortKey_; }
+  void setSortKey(int sortKey);
+  QStringList sortLabels() const;
+  FilterRoomWidgetState* rooms() const { return rooms_.get(); }
+  FilterPriceWidgetState* price() const { return price_.get(); }
+  FilterFloorWidgetState* floor() const { return floor_.get(); }
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+ Q_SIGNALS:
+  void rowsChanged();
+  void sortKeyChanged();
+  void closeRequested();
+
+ private:
+  void attach(ServiceScope& scope);
+  void onFacets(const FilterDataState& state);
+  void dropRows();
+
+  std::shared_ptr<ApartmentInfoBloc> bloc_;
+  std::shared_ptr<FilterDataBloc> facets_;
+  std::shared_ptr<ApartmentSortCubit> sort_;
+  Subscription blocSubscription_;
+  Subscription facetsSubscription_;
+  std::shared_ptr<FilterModel> saved_;
+  int sortKey_ = 0;
+  std::unique_ptr<FilterRoomWidgetState> rooms_;
+  std::unique_ptr<FilterPriceWidgetState> price_;
+  std::unique_ptr<FilterFloorWidgetState> floor_;
+};
+
+}  // namespace tovak
