@@ -7,7 +7,6 @@
 #include "src/data/datasources/data_api_flats_source.h"
 #include "src/data/datasources/house_api_data_source.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
-#include "src/presintation/pages/apartment_selection_page/apartment_sort_cubit.h"
 #include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
 #include "src/presintation/pages/main_page/idle_holders.h"
 #include "src/presintation/pages/main_page/lister_tap_floor_cubit.h"
@@ -43,7 +42,6 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, const QS
   scope.provide<FilterDataBloc>(
       [](ServiceScope& s) { return std::make_shared<FilterDataBloc>(s.get<FlatsRepository>()); });
   // The dialog's sort choice, for the list page to order what it shows.
-  scope.provide<ApartmentSortCubit>([](ServiceScope&) { return std::make_shared<ApartmentSortCubit>(); });
 }
 
 }  // namespace tovak

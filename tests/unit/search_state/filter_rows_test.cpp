@@ -261,7 +261,9 @@ TEST_F(FilterRowsTest, TheListPageOrdersByTheSortChoiceAndKeepsItsListWhileTheDi
   EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end())) << "ascending to begin with";
   EXPECT_EQ(list.countText(), QString::number(page["results"].size()) + " квартир");
 
-  auto dialog = open();
+  // The dialog on the list page changes that page's order.
+  auto dialog = std::make_unique<FilterMenuDialogState>(list.screenScope());
+  ASSERT_TRUE(test::waitUntil([&] { return !dialog->loading(); }));
   EXPECT_FALSE(list.loading()) << "the saved choices are no list request";
   dialog->setSortKey(1);
   EXPECT_TRUE(test::waitUntil([&] {

@@ -11,6 +11,8 @@ Rectangle {
 
     color: ColorsApp.scaffoldBackground
 
+    readonly property alias searchState: search
+
     ApartmentSelectionScreenState {
         id: search
     }
@@ -158,6 +160,7 @@ Rectangle {
         anchors.fill: parent
         active: false
         sourceComponent: FilterMenuDialog {
+            search: screen.searchState
             onClosed: dialog.active = false
         }
     }

@@ -7,6 +7,9 @@ import Tovak
 Item {
     id: dialog
 
+    // The list page's state: the dialog changes the order that page shows.
+    required property ApartmentSelectionScreenState search
+
     signal closed()
 
     objectName: "filterDialog"
@@ -14,6 +17,8 @@ Item {
 
     FilterMenuDialogState {
         id: filter
+
+        search: dialog.search
         onCloseRequested: dialog.closed()
     }
 

@@ -23,7 +23,9 @@ void ApartmentSelectionScreenState::componentComplete() {
 void ApartmentSelectionScreenState::attach(ServiceScope& scope, Router& router) {
   router_ = &router;
   bloc_ = scope.get<ApartmentInfoBloc>();
-  sort_ = scope.get<ApartmentSortCubit>();
+  screenScope_ = std::make_unique<ServiceScope>(&scope);
+  screenScope_->provide<ApartmentSortCubit>([](ServiceScope&) { return std::make_shared<ApartmentSortCubit>(); });
+  sort_ = screenScope_->get<ApartmentSortCubit>();
   // A list left from an earlier visit shows until the new request starts.
   onState(bloc_->state());
   subscription_ = bloc_->watch([this](const ApartmentInfoState& state) { onState(state); });

@@ -2,6 +2,7 @@
 
 #include "apartment_info_bloc.h"
 #include "apartment_list_model.h"
+#include "scope/service_scope.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -47,6 +48,11 @@ class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
   void loadingChanged();
   void listChanged();
 
+ public:
+  // The page's own scope: the sort choice it shows its list in, which the
+  // filter dialog on this page changes. The root's objects lie behind it.
+  ServiceScope& screenScope() { return *screenScope_; }
+
  private:
   void attach(ServiceScope& scope, Router& router);
   void onState(const ApartmentInfoState& state);
@@ -54,6 +60,7 @@ class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
 
   Router* router_ = nullptr;
   std::shared_ptr<ApartmentInfoBloc> bloc_;
+  std::unique_ptr<ServiceScope> screenScope_;
   std::shared_ptr<ApartmentSortCubit> sort_;
   Subscription subscription_;
   Subscription sortSubscription_;

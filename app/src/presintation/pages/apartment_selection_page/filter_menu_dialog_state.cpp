@@ -1,5 +1,6 @@
 #include "filter_menu_dialog_state.h"
 
+#include "apartment_selection_screen_state.h"
 #include "apartment_sort_cubit.h"
 #include "app_context.h"
 #include "filter_labels.h"
@@ -18,7 +19,9 @@ FilterMenuDialogState::FilterMenuDialogState(ServiceScope& scope, QObject* paren
 
 FilterMenuDialogState::~FilterMenuDialogState() = default;
 
-void FilterMenuDialogState::componentComplete() { attach(AppContext::of(this).scope()); }
+void FilterMenuDialogState::componentComplete() {
+  attach(search_ ? search_->screenScope() : AppContext::of(this).scope());
+}
 
 void FilterMenuDialogState::attach(ServiceScope& scope) {
   bloc_ = scope.get<ApartmentInfoBloc>();

@@ -15,6 +15,7 @@ namespace tovak {
 
 class ApartmentSortCubit;
 class ServiceScope;
+class ApartmentSelectionScreenState;
 
 // The filter dialog (FilterMenuDialog): asks for the facets and for the
 // choices saved in earlier openings, builds its rows from the facets at their
@@ -24,6 +25,8 @@ class FilterMenuDialogState : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
+  // The list page the dialog opens on: its sort choice is the one changed.
+  Q_PROPERTY(tovak::ApartmentSelectionScreenState* search MEMBER search_)
   Q_PROPERTY(bool loading READ loading NOTIFY rowsChanged)
   Q_PROPERTY(int sortKey READ sortKey WRITE setSortKey NOTIFY sortKeyChanged)
   Q_PROPERTY(QStringList sortLabels READ sortLabels CONSTANT)
@@ -68,6 +71,7 @@ class FilterMenuDialogState : public QObject, public QQmlParserStatus {
 
   std::shared_ptr<ApartmentInfoBloc> bloc_;
   std::shared_ptr<FilterDataBloc> facets_;
+  ApartmentSelectionScreenState* search_ = nullptr;
   std::shared_ptr<ApartmentSortCubit> sort_;
   Subscription blocSubscription_;
   Subscription facetsSubscription_;
