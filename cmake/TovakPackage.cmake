@@ -43,11 +43,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${TOVAK_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_STRIP_FILES ON)
-# Libraries from the binaries themselves; the engine and app.so are our own.
+# Libraries from the binaries themselves; dpkg-shlibdeps follows their
+# $ORIGIN run paths to the engine and app.so inside the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-  ${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-Linux${TOVAK_INSTALL_PREFIX}
-  ${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-Linux${TOVAK_INSTALL_PREFIX}/data)
 # What no binary links but the kiosk loads at run time: the QML modules its
 # screens import and Qt's X11 platform plug-in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
