@@ -17,7 +17,8 @@ install(TARGETS tovak tovakctl tovak-model tovak-demo-server tovak_engine
 install(TARGETS app LIBRARY DESTINATION data)
 # The bundle is written by the build (pictures, fonts, clip); its .env stays out.
 install(DIRECTORY ${TOVAK_BUNDLE_DIR}/ DESTINATION data/bundle
-  PATTERN .env EXCLUDE)
+  PATTERN .env EXCLUDE
+  PATTERN .drawn-by-tovak-assets EXCLUDE)
 
 string(REGEX REPLACE "/[^/]*$" "" TOVAK_SYSTEM_ENV_DIR "${TOVAK_SYSTEM_ENV_PATH}")
 install(FILES ${TOVAK_PACKAGING_DIR}/tovak.env DESTINATION ${TOVAK_SYSTEM_ENV_DIR} RENAME .env)
@@ -35,7 +36,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovak)
 set(CPACK_PACKAGE_VENDOR "Дом на Товак")
 set(CPACK_PACKAGE_CONTACT "tovak kiosk team <kiosk@tovak.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Touch-screen sales kiosk of the \"Дом на Товак\" project")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Touch-screen sales kiosk of the «Дом на Товак» project")
 set(CPACK_PACKAGE_DESCRIPTION
   "The kiosk, its engine and application libraries and asset bundle under /opt/tovak, the tools tovakctl, tovak-model and tovak-demo-server, a systemd user unit that runs the kiosk full screen, and its configuration in /etc/tovak/.env.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
