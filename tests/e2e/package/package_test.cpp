@@ -15,12 +15,12 @@
 namespace tovak {
 namespace {
 
-struct Run {
+struct ProcessResult {
   int exitCode = -1;
   QString output;
 };
 
-Run run(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
+ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(program, arguments);
@@ -38,7 +38,7 @@ class PackageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = new QTemporaryDir();
-    const Run made =
+    const ProcessResult made =
         run(TOVAK_CPACK, {"-G", "DEB", "--config", TOVAK_CPACK_CONFIG, "-B", work_->filePath("out")}, 540000);
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     const QStringList debs = QDir(work_->filePath("out")).entryList({"tovak_*.deb"}, QDir::Files);
@@ -133,7 +133,7 @@ TEST_F(PackageTest, TheInstalledConfigurationIsAnExampleWithCommentsOnTheirOwnLi
 TEST_F(PackageTest, EveryBinaryFindsItsLibrariesWhereItIsInstalled) {
   for (const char* file : {"tovak", "libtovak_engine.so", "data/app.so", "tovakctl", "tovak-model",
                            "tovak-demo-server"}) {
-    const Run linked = run("ldd", {root() + "/opt/tovak/" + file});
+    const ProcessResult linked = run("ldd", {root() + "/opt/tovak/" + file});
     EXPECT_EQ(linked.exitCode, 0) << file;
     EXPECT_FALSE(linked.output.contains("not found")) << file << ":\n" << linked.output.toStdString();
     // Our own libraries from the package's tree, not from the build's.
