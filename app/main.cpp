@@ -38,9 +38,9 @@ QCoro::Task<void> runEntryPoint(TovakAppLaunch launch) {
   // 2. The video back end.
   initializeVideoBackend();
 
-  // 3. The configuration.
+  // 3. The configuration: the bundle's .env, or the installed one in /etc.
   try {
-    co_await Env::instance().load(AssetBundle::path(QStringLiteral(".env")));
+    co_await Env::instance().loadKiosk(AssetBundle::folder());
   } catch (const std::exception& error) {
     stopStartup(launch, QString::fromUtf8(error.what()));
     co_return;

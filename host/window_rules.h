@@ -2,8 +2,12 @@
 
 // The host window's small rules, apart from the system calls that apply them.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 struct ScaledFrame {
   int x = 0;
@@ -28,3 +32,37 @@ inline std::optional<bool> DarkTitleBarFor(std::optional<std::uint32_t> appsUseL
   if (!appsUseLightTheme) return std::nullopt;
   return *appsUseLightTheme == 0;
 }
+
+// The host's own switch: borderless, covering the screen, the pointer hidden
+// while nobody uses it. The installed kiosk is started with it; the
+// application ignores it like every other argument.
+inline constexpr std::string_view kFullScreenSwitch = "--fullscreen";
+
+inline bool HasSwitch(const std::vector<std::string>& arguments, std::string_view name) {
+  return std::find(arguments.begin(), arguments.end(), name) != arguments.end();
+}
+
+// Whether a full-screen kiosk's pointer is hidden, from where it is seen at
+// each look: hidden once it has stayed in one place for `hideAfterMs`, shown
+// again as soon as it moves (a mouse, or a touch that moves it).
+class PointerIdleWatch {
+ public:
+  explicit PointerIdleWatch(int hideAfterMs) : hide_after_ms_(hideAfterMs) {}
+
+  // One look at the pointer at (`x`, `y`), `sinceLastMs` after the previous
+  // one; true when the pointer is to be hidden now.
+  bool Observe(int x, int y, int sinceLastMs) {
+    if (!last_ || last_->first != x || last_->second != y) {
+      last_ = std::pair{x, y};
+      still_ms_ = 0;
+    } else {
+      still_ms_ += sinceLastMs;
+    }
+    return still_ms_ >= hide_after_ms_;
+  }
+
+ private:
+  int hide_after_ms_;
+  std::optional<std::pair<int, int>> last_;
+  int still_ms_ = 0;
+};

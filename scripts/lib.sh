@@ -29,3 +29,8 @@ build_all() {
   fi
   cmake --build "$BUILD_DIR" -- -j"$(nproc)"
 }
+
+# The targets whose files the Debian package holds.
+package_targets() {
+  echo tovak tovak_engine app tovakctl tovak-model tovak-demo-server bundle_env bundle_assets
+}

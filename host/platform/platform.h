@@ -96,6 +96,10 @@ void SetParent(WindowHandle child, WindowHandle parent);
 void MoveWindow(WindowHandle window, const Rect& rect, bool repaint);
 void SetFocus(WindowHandle window);
 void ShowWindow(WindowHandle window);
+// The kiosk's full-screen mode, before the window is first shown: no frame,
+// covering the screen; where the platform can, the pointer is hidden while it
+// stands still.
+void EnterFullScreen(WindowHandle window);
 std::intptr_t DefaultProcessing(WindowHandle window, Message message, const MessageParams& params);
 
 // The system's "apps use the light theme" value; none where it cannot be read.

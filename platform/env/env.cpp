@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace tovak {
@@ -31,6 +32,13 @@ QHash<QString, QString> parseEnv(const QString& text) {
   return values;
 }
 
+QString kioskEnvPath(const QString& bundleFolder, const QString& systemPath) {
+  const QString bundleEnv = QDir(bundleFolder).filePath(QStringLiteral(".env"));
+  if (QFile::exists(bundleEnv)) return bundleEnv;
+  if (QFile::exists(systemPath)) return systemPath;
+  return {};
+}
+
 Env& Env::instance() {
   static Env env;
   return env;
@@ -43,6 +51,14 @@ QCoro::Task<void> Env::load(QString path) {
   const QString text = QString::fromUtf8(file.readAll());
   loadFromText(text, path);
   co_return;
+}
+
+QCoro::Task<void> Env::loadKiosk(QString bundleFolder, QString systemPath) {
+  const QString path = kioskEnvPath(bundleFolder, systemPath);
+  if (path.isEmpty())
+    throw EnvFileNotFoundError(QDir(bundleFolder).filePath(QStringLiteral(".env")) + QStringLiteral(" nor ") +
+                               systemPath);
+  co_await load(path);
 }
 
 void Env::loadFromText(const QString& text, const QString& origin) {

@@ -34,6 +34,17 @@ class EnvNotInitializedError : public std::logic_error {
 
 QHash<QString, QString> parseEnv(const QString& text);
 
+// The configuration an installed kiosk reads: the package puts it in /etc so
+// that upgrades keep what the installer wrote there.
+inline constexpr char kSystemEnvPath[] = TOVAK_SYSTEM_ENV_PATH;
+
+// Which file configures the kiosk and its tools: the bundle's own ".env" when
+// there is one (a build tree, a kiosk folder copied by hand), else the system
+// one. The bundle's file wins even when it is broken, so that a mistake in it
+// is reported instead of quietly running on other settings. Empty text when
+// neither exists.
+QString kioskEnvPath(const QString& bundleFolder, const QString& systemPath = QString::fromUtf8(kSystemEnvPath));
+
 class Env {
  public:
   // The process-wide configuration.
@@ -41,6 +52,9 @@ class Env {
 
   // Reads and parses the file; replaces what was loaded before.
   QCoro::Task<void> load(QString path);
+  // Loads the file `kioskEnvPath` chooses; when there is none, the error
+  // names both places looked at.
+  QCoro::Task<void> loadKiosk(QString bundleFolder, QString systemPath = QString::fromUtf8(kSystemEnvPath));
   void loadFromText(const QString& text, const QString& origin);
 
   bool isInitialized() const { return values_.has_value(); }

@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace tovakctl {
 
 bool loadKioskEnv(QStringList& arguments) {
-  QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/data/bundle/.env");
+  // The kiosk's own rule: the bundle's .env beside us, else the installed one.
+  std::optional<QString> path;
   const qsizetype at = arguments.indexOf(QStringLiteral("--env"));
   if (at >= 0) {
     if (at + 1 >= arguments.size()) {
@@ -21,7 +23,10 @@ bool loadKioskEnv(QStringList& arguments) {
     arguments.remove(at, 2);
   }
   try {
-    awaitTask(tovak::Env::instance().load(path));
+    if (path)
+      awaitTask(tovak::Env::instance().load(*path));
+    else
+      awaitTask(tovak::Env::instance().loadKiosk(QCoreApplication::applicationDirPath() + QStringLiteral("/data/bundle")));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tovakctl: %s\n", error.what());
     return false;

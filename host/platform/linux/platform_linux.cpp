@@ -7,12 +7,15 @@
 #include "platform/platform.h"
 
 #include "tovak_engine.h"
+#include "window_rules.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <dlfcn.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <climits>
@@ -29,6 +32,12 @@ Atom netWmName = None;
 Atom utf8String = None;
 std::unordered_map<Window, WindowMessageHandler*> handlers;
 bool descriptorWatched = false;
+
+// The full-screen kiosk's pointer, looked at twice a second.
+constexpr int kPointerLookMs = 500;
+constexpr int kHidePointerAfterMs = 3000;
+PointerIdleWatch pointerWatch(kHidePointerAfterMs);
+bool pointerHidden = false;
 
 int logXError(Display* connection, XErrorEvent* error) {
   // Xlib's default handler ends the process; a failed request of the host's
@@ -85,6 +94,41 @@ void readEvents(int /*descriptor*/, void* /*userData*/) {
         break;
     }
   }
+}
+
+void lookAtPointer(int descriptor, void* /*userData*/) {
+  std::uint64_t expirations = 0;
+  if (read(descriptor, &expirations, sizeof expirations) != sizeof expirations || !display) return;
+  Window root, child;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned buttons = 0;
+  if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
+    return;
+  const bool hide = pointerWatch.Observe(rootX, rootY, static_cast<int>(expirations) * kPointerLookMs);
+  if (hide == pointerHidden) return;
+  // Hidden over the whole screen, the engine's window included, for as long
+  // as this connection lives.
+  if (hide)
+    XFixesHideCursor(display, DefaultRootWindow(display));
+  else
+    XFixesShowCursor(display, DefaultRootWindow(display));
+  pointerHidden = hide;
+  XFlush(display);
+}
+
+void hidePointerWhenStill() {
+  int eventBase = 0, errorBase = 0;
+  if (!XFixesQueryExtension(display, &eventBase, &errorBase)) {
+    std::fprintf(stderr, "tovak: the X server cannot hide the pointer (no XFIXES)\n");
+    return;
+  }
+  const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (timer < 0) return;
+  itimerspec period{};
+  period.it_interval.tv_nsec = kPointerLookMs * 1000000L;
+  period.it_value = period.it_interval;
+  timerfd_settime(timer, 0, &period, nullptr);
+  TovakWatchDescriptor(timer, &lookAtPointer, nullptr);
 }
 
 bool isValidUtf8(const std::string& text) {
@@ -219,6 +263,30 @@ void ShowWindow(WindowHandle window) {
   if (!display || !window) return;
   XMapWindow(display, static_cast<Window>(window));
   XFlush(display);
+}
+
+void EnterFullScreen(WindowHandle window) {
+  if (!display || !window) return;
+  const auto xWindow = static_cast<Window>(window);
+  // A window manager that follows the EWMH gives the window the whole screen without a frame.
+  Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(display, xWindow, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&fullScreen), 1);
+  // Older ones read the Motif hints: decorations given, and none.
+  long motifHints[5] = {2, 0, 0, 0, 0};
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, xWindow, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motifHints),
+                  5);
+  // Without a window manager (a bare X session) the window covers the screen itself.
+  const int screen = DefaultScreen(display);
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.width = DisplayWidth(display, screen);
+  hints.height = DisplayHeight(display, screen);
+  XSetWMNormalHints(display, xWindow, &hints);
+  XMoveResizeWindow(display, xWindow, 0, 0, static_cast<unsigned>(hints.width), static_cast<unsigned>(hints.height));
+  XFlush(display);
+  hidePointerWhenStill();
 }
 
 std::intptr_t DefaultProcessing(WindowHandle window, Message message, const MessageParams&) {

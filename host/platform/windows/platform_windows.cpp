@@ -197,6 +197,17 @@ void SetFocus(WindowHandle window) { ::SetFocus(hwnd(window)); }
 
 void ShowWindow(WindowHandle window) { ::ShowWindow(hwnd(window), SW_SHOWNORMAL); }
 
+void EnterFullScreen(WindowHandle window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd(window), MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+  // No frame, over the whole monitor, the taskbar included.
+  SetWindowLongPtrW(hwnd(window), GWL_STYLE, WS_POPUP);
+  const RECT& area = monitor.rcMonitor;
+  SetWindowPos(hwnd(window), HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               SWP_FRAMECHANGED | SWP_NOACTIVATE);
+}
+
 std::intptr_t DefaultProcessing(WindowHandle window, Message /*message*/, const MessageParams& params) {
   return ::DefWindowProcW(hwnd(window), params.native, params.wparam, params.lparam);
 }

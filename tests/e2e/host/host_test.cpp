@@ -17,6 +17,7 @@
 #include <X11/Xutil.h>
 #include "support/x11_windows.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tovak {
@@ -160,6 +161,37 @@ TEST_F(HostTest, ShowsTheEngineInsideItsWindowAndEndsWithZeroWhenClosed) {
   ASSERT_TRUE(process_.waitForFinished(10000));
   EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process_.exitCode(), 0);
+}
+
+TEST_F(HostTest, FullScreenCoversTheWholeScreenAndAsksTheWindowManagerForIt) {
+  Installation installation(QByteArray("BASE_URL=http://127.0.0.1:9\n"));
+  start(installation, {"--fullscreen"});
+
+  const auto window = waitForShownWindow();
+  ASSERT_TRUE(window) << process_.readAllStandardError().toStdString();
+  // No window manager runs here: the window itself covers the screen.
+  EXPECT_EQ(window->attributes.x, 0);
+  EXPECT_EQ(window->attributes.y, 0);
+  EXPECT_EQ(window->attributes.width, 1920);
+  EXPECT_EQ(window->attributes.height, 1080);
+  const auto children = childrenOf(window->id);
+  ASSERT_EQ(children.size(), 1u);
+  XWindowAttributes view;
+  XGetWindowAttributes(connection_, children[0], &view);
+  EXPECT_EQ(view.width, 1920);
+  EXPECT_EQ(view.height, 1080);
+
+  // A window manager would read its wish from the window's state.
+  Atom type;
+  int format;
+  unsigned long items, remaining;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(connection_, window->id, XInternAtom(connection_, "_NET_WM_STATE", False), 0, 16, False,
+                     XA_ATOM, &type, &format, &items, &remaining, &data);
+  ASSERT_NE(data, nullptr);
+  const auto* states = reinterpret_cast<Atom*>(data);
+  EXPECT_EQ(std::count(states, states + items, XInternAtom(connection_, "_NET_WM_STATE_FULLSCREEN", False)), 1);
+  XFree(data);
 }
 
 struct StartupFailure {

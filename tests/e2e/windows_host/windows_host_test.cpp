@@ -194,6 +194,25 @@ TEST_F(WindowsHostTest, ShowsTheEngineViewFillingTheScaledWindowAndEndsWithZeroO
   EXPECT_EQ(report().last(), "view controller destroyed");
 }
 
+TEST_F(WindowsHostTest, FullScreenCoversTheMonitorWithoutAFrame) {
+  start({"--fullscreen"});
+  ASSERT_TRUE(waitForReport("painted")) << process_.readAllStandardError().toStdString();
+  // The virtual display is the one monitor: 2560 x 1600, all of it client area.
+  EXPECT_EQ(reportLines("painted").value(0), "view 2560x1600 parent-client 2560x1600 parent-window 0,0 2560x1600")
+      << report().join('\n').toStdString();
+
+  std::optional<Window> window;
+  for (int waited = 0; waited < 10000 && !window; waited += 100, QThread::msleep(100)) window = findShownWindow();
+  ASSERT_TRUE(window);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(connection_, *window, &attributes);
+  EXPECT_EQ(attributes.x, 0);
+  EXPECT_EQ(attributes.y, 0);
+  EXPECT_EQ(attributes.width, 2560);
+  EXPECT_EQ(attributes.height, 1600);
+  EXPECT_EQ(pixel(*window, 2559, 1599), kStubViewColour);
+}
+
 TEST_F(WindowsHostTest, PreparesTheProcessAndCarriesItsIconManifestAndVersion) {
   start({});
   ASSERT_TRUE(waitForReport("title")) << process_.readAllStandardError().toStdString();

@@ -72,4 +72,45 @@ TEST(ProjectDescriptionTest, WindowsPathsUnderTheDataFolder) {
   EXPECT_EQ(project.entrypointArguments, std::vector<std::string>{"--first"});
 }
 
+TEST(FullScreenSwitchTest, FoundOnlyAsAWholeArgument) {
+  EXPECT_TRUE(HasSwitch({"--first", "--fullscreen"}, kFullScreenSwitch));
+  EXPECT_FALSE(HasSwitch({}, kFullScreenSwitch));
+  EXPECT_FALSE(HasSwitch({"--fullscreen=no", "fullscreen", "--full"}, kFullScreenSwitch));
+}
+
+// Looks at the pointer, each `sinceLastMs` after the one before, and whether
+// it is hidden after that look.
+struct PointerLook {
+  int x;
+  int y;
+  int sinceLastMs;
+  bool hidden;
+};
+
+struct PointerIdleCase {
+  const char* name;
+  std::vector<PointerLook> looks;
+};
+
+class PointerIdleWatchTest : public ::testing::TestWithParam<PointerIdleCase> {};
+
+TEST_P(PointerIdleWatchTest, HidesAfterStandingStillAndShowsOnMovement) {
+  PointerIdleWatch watch(3000);
+  int step = 0;
+  for (const PointerLook& look : GetParam().looks)
+    EXPECT_EQ(watch.Observe(look.x, look.y, look.sinceLastMs), look.hidden) << "look " << step++;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, PointerIdleWatchTest,
+    ::testing::Values(
+        PointerIdleCase{"shown_at_first", {{5, 5, 0, false}}},
+        PointerIdleCase{"hidden_once_still_long_enough", {{5, 5, 0, false}, {5, 5, 2500, false}, {5, 5, 500, true}}},
+        PointerIdleCase{"movement_shows_it_again_and_restarts_the_wait",
+                        {{5, 5, 0, false}, {5, 5, 3000, true}, {6, 5, 500, false}, {6, 5, 2500, false},
+                         {6, 5, 500, true}}},
+        // A touch elsewhere moves the pointer there, even within one look.
+        PointerIdleCase{"a_jump_counts_as_movement", {{5, 5, 0, false}, {5, 5, 4000, true}, {900, 400, 100, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

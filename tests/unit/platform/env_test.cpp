@@ -60,5 +60,59 @@ TEST(EnvTest, ReadingBeforeLoadingRaises) {
   EXPECT_THROW(env.get("BASE_URL"), EnvNotInitializedError);
 }
 
+
+// Which file configures the kiosk: the bundle's, else the installed one.
+struct KioskEnvCase {
+  const char* name;
+  const char* bundleText;  // nullptr: the bundle has no .env
+  const char* systemText;  // nullptr: nothing installed in /etc
+  const char* expectedBaseUrl;  // nullptr: loading fails
+};
+
+class KioskEnvTest : public ::testing::TestWithParam<KioskEnvCase> {};
+
+TEST_P(KioskEnvTest, TakesTheBundlesFileFirstAndTheSystemsOtherwise) {
+  const KioskEnvCase& c = GetParam();
+  QTemporaryDir bundle;
+  QTemporaryDir etc;
+  const QString systemPath = etc.filePath(".env");
+  if (c.bundleText) std::ofstream(bundle.filePath(".env").toStdString()) << c.bundleText;
+  if (c.systemText) std::ofstream(systemPath.toStdString()) << c.systemText;
+
+  Env env;
+  if (!c.expectedBaseUrl) {
+    EXPECT_ANY_THROW(test::await(env.loadKiosk(bundle.path(), systemPath)));
+    EXPECT_FALSE(env.isInitialized());
+    return;
+  }
+  test::await(env.loadKiosk(bundle.path(), systemPath));
+  EXPECT_EQ(env.get("BASE_URL"), QString::fromUtf8(c.expectedBaseUrl));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, KioskEnvTest,
+    ::testing::Values(KioskEnvCase{"bundle_only", "BASE_URL=http://bundle", nullptr, "http://bundle"},
+                      KioskEnvCase{"system_only", nullptr, "BASE_URL=http://etc", "http://etc"},
+                      KioskEnvCase{"bundle_wins_over_system", "BASE_URL=http://bundle", "BASE_URL=http://etc",
+                                   "http://bundle"},
+                      // A broken file beside the kiosk is reported, not passed over.
+                      KioskEnvCase{"empty_bundle_file_is_not_skipped", "# nothing\n", "BASE_URL=http://etc",
+                                   nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KioskEnvTest, NeitherFileIsReportedWithBothPlaces) {
+  QTemporaryDir bundle;
+  QTemporaryDir etc;
+  Env env;
+  try {
+    test::await(env.loadKiosk(bundle.path(), etc.filePath(".env")));
+    FAIL() << "loaded without a file";
+  } catch (const EnvFileNotFoundError& error) {
+    const QString text = QString::fromUtf8(error.what());
+    EXPECT_TRUE(text.contains(bundle.filePath(".env"))) << error.what();
+    EXPECT_TRUE(text.contains(etc.filePath(".env"))) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace tovak
