@@ -8,7 +8,7 @@
 #include "routers/app_router.h"
 #include "routers/route_args.h"
 
-#include "demo_server.h"
+#include "support/demo_server_thread.h"
 
 #include <QDir>
 
@@ -151,18 +151,9 @@ TEST_F(ApartmentCardScreenTest, TheLogoOpensTheMenuAboveTheCard) {
 // The demo sales server's apartment, as the demo shows it: the record through
 // the kiosk's server, the plan from the demo server itself.
 TEST_F(ApartmentCardScreenTest, ADemoApartmentShowsItsRestyledPlan) {
-  demo::DemoServer demoServer([](const std::string&) {});
-  const int port = demoServer.bind(0);
+  test::DemoServerThread demo;
+  const int port = demo.port();
   ASSERT_GT(port, 0);
-  std::thread serving([&] { demoServer.listen(); });
-  struct Stop {
-    demo::DemoServer& server;
-    std::thread& thread;
-    ~Stop() {
-      server.stop();
-      thread.join();
-    }
-  } stop{demoServer, serving};
   httplib::Client client("127.0.0.1", port);
   const auto page = client.Get("/api/flats?limit=50");
   ASSERT_TRUE(page && page->status == 200);

@@ -7,7 +7,7 @@
 
 #include "routers/app_router.h"
 
-#include "demo_server.h"
+#include "support/demo_server_thread.h"
 
 #include <QDir>
 
@@ -270,18 +270,9 @@ TEST_F(SearchListScreenTest, AFailedListKeepsTheSpinnerAndAnEmptyOneShowsNoEntri
 // its facets build the dialog (its sixth room choice is the euro-layout
 // toggle) and its filtered list holds only what was chosen.
 TEST_F(SearchListScreenTest, TheDemoServersFacetsAndFilteredList) {
-  demo::DemoServer demoServer([](const std::string&) {});
-  const int port = demoServer.bind(0);
+  test::DemoServerThread demo;
+  const int port = demo.port();
   ASSERT_GT(port, 0);
-  std::thread serving([&] { demoServer.listen(); });
-  struct Stop {
-    demo::DemoServer& server;
-    std::thread& thread;
-    ~Stop() {
-      server.stop();
-      thread.join();
-    }
-  } stop{demoServer, serving};
   auto forward = [port](const httplib::Request& request) {
     httplib::Client client("127.0.0.1", port);
     // The demo's workers may all be holding the plan fetches' open connections.
