@@ -18,6 +18,7 @@
 #include "src/repositories/flats_repository.h"
 #include "src/repositories/house_repository.h"
 
+#include "sales_server_on_loopback.h"
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
 #include "support/samples.h"
@@ -66,7 +67,7 @@ TEST(FilterTextOperations, HandlesStandClampedAndAtTheirEndForNoNumber) {
     EXPECT_EQ(filter_rows::handleAt(c.text, 1, 16, c.lower), c.at) << c.text.toStdString() << " " << c.lower;
 }
 
-class FilterRowsTest : public ::testing::Test {
+class FilterRowsTest : public ::testing::Test, protected test::SalesServerOnLoopback {
  protected:
   void SetUp() override {
     server.answer("/api/flats", {200, test::sampleText("result_page.json")});
@@ -74,13 +75,6 @@ class FilterRowsTest : public ::testing::Test {
     scope.provideValue<ApartmentInfoBloc>(bloc);
     scope.provideValue<FilterDataBloc>(facets);
     scope.provideValue<ApartmentSortCubit>(sort);
-  }
-
-  std::string lastListQuery() const {
-    const std::vector<std::string> targets = server.targets();
-    for (auto target = targets.rbegin(); target != targets.rend(); ++target)
-      if (target->rfind("/api/flats?", 0) == 0) return target->substr(target->find('?') + 1);
-    return {};
   }
 
   // A dialog opened, with its rows built from the facets.
@@ -98,12 +92,6 @@ class FilterRowsTest : public ::testing::Test {
     }));
   }
 
-  test::LoopbackServer server;
-  HttpClient client{HttpOptions{QUrl(QString::fromStdString(server.baseUrl() + "/api/"))}};
-  std::shared_ptr<FlatsRepository> flats =
-      std::make_shared<FlatsRepositoryImpl>(std::make_shared<DataApiFlatsSource>(client));
-  std::shared_ptr<HouseRepository> houses =
-      std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(client));
   std::shared_ptr<ApartmentInfoBloc> bloc = std::make_shared<ApartmentInfoBloc>(flats, houses);
   std::shared_ptr<FilterDataBloc> facets = std::make_shared<FilterDataBloc>(flats);
   std::shared_ptr<ApartmentSortCubit> sort = std::make_shared<ApartmentSortCubit>();

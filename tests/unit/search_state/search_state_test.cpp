@@ -10,6 +10,7 @@
 #include "src/repositories/flats_repository.h"
 #include "src/repositories/house_repository.h"
 
+#include "sales_server_on_loopback.h"
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
 #include "support/samples.h"
@@ -32,26 +33,12 @@ class Recorder {
   Subscription subscription_;
 };
 
-class SearchStateTest : public ::testing::Test {
+class SearchStateTest : public ::testing::Test, protected test::SalesServerOnLoopback {
  protected:
   void SetUp() override {
     server.answer("/api/flats", {200, test::sampleText("result_page.json")});
   }
 
-  // The query of the latest filtered list request.
-  std::string lastListQuery() const {
-    const std::vector<std::string> targets = server.targets();
-    for (auto target = targets.rbegin(); target != targets.rend(); ++target)
-      if (target->rfind("/api/flats?", 0) == 0) return target->substr(target->find('?') + 1);
-    return {};
-  }
-
-  test::LoopbackServer server;
-  HttpClient client{HttpOptions{QUrl(QString::fromStdString(server.baseUrl() + "/api/"))}};
-  std::shared_ptr<FlatsRepository> flats =
-      std::make_shared<FlatsRepositoryImpl>(std::make_shared<DataApiFlatsSource>(client));
-  std::shared_ptr<HouseRepository> houses =
-      std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(client));
   std::shared_ptr<ApartmentInfoBloc> bloc = std::make_shared<ApartmentInfoBloc>(flats, houses);
   Recorder<ApartmentInfoState> recorded{*bloc};
 };
