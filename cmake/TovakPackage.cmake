@@ -48,8 +48,8 @@ set(CPACK_STRIP_FILES ON)
 # $ORIGIN run paths to the engine and app.so inside the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no binary links but the kiosk loads at run time: the QML modules its
-# screens import and Qt's X11 platform plug-in.
+# screens import, Qt's X11 platform plug-in and libmpv (opened by the video page).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qt6-qpa-plugins")
+  "libmpv2, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${TOVAK_PACKAGING_DIR}/conffiles)
 include(CPack)

@@ -1,6 +1,6 @@
 #include "video/mpv_player.h"
 
-#include <mpv/client.h>
+#include "video/mpv_library.h"
 
 #include <QCoro/QCoroSignal>
 #include <QMetaObject>
@@ -20,19 +20,16 @@ QString mpvText(const char* text) { return text ? QString::fromUtf8(text).trimme
 
 }  // namespace
 
-MpvError::MpvError(const QString& what, int code)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(what, mpvText(mpv_error_string(code))).toStdString()),
-      code_(code) {}
-
 MpvPlayer::MpvPlayer(PlayerConfiguration configuration, QObject* parent)
     : QObject(parent), configuration_(std::move(configuration)) {
   // libmpv refuses to start unless numbers are formatted the C way.
   std::setlocale(LC_NUMERIC, "C");
-  mpv_ = mpv_create();
+  library_ = &MpvLibrary::get();
+  mpv_ = library_->create();
   if (!mpv_) throw MpvError(QStringLiteral("cannot create a libmpv player"), MPV_ERROR_NOMEM);
   auto option = [this](const char* name, const char* value) {
-    if (const int error = mpv_set_option_string(mpv_, name, value); error < 0) {
-      mpv_terminate_destroy(mpv_);
+    if (const int error = library_->set_option_string(mpv_, name, value); error < 0) {
+      library_->terminate_destroy(mpv_);
       mpv_ = nullptr;
       throw MpvError(QStringLiteral("libmpv option %1=%2").arg(QLatin1String(name), QLatin1String(value)), error);
     }
@@ -52,32 +49,32 @@ MpvPlayer::MpvPlayer(PlayerConfiguration configuration, QObject* parent)
   for (const auto& [name, value] : configuration_.options) option(name.constData(), value.constData());
 
   // Called on one of libmpv's threads: only hand the news to ours.
-  mpv_set_wakeup_callback(
+  library_->set_wakeup_callback(
       mpv_,
       [](void* self) {
         QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), &MpvPlayer::drainEvents, Qt::QueuedConnection);
       },
       this);
-  if (const int error = mpv_initialize(mpv_); error < 0) {
-    mpv_terminate_destroy(mpv_);
+  if (const int error = library_->initialize(mpv_); error < 0) {
+    library_->terminate_destroy(mpv_);
     mpv_ = nullptr;
     throw MpvError(QStringLiteral("cannot initialise libmpv"), error);
   }
-  mpv_request_log_messages(mpv_, "error");
-  mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kIdle, "idle-active", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kWidth, "dwidth", MPV_FORMAT_INT64);
-  mpv_observe_property(mpv_, kHeight, "dheight", MPV_FORMAT_INT64);
+  library_->request_log_messages(mpv_, "error");
+  library_->observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+  library_->observe_property(mpv_, kIdle, "idle-active", MPV_FORMAT_FLAG);
+  library_->observe_property(mpv_, kWidth, "dwidth", MPV_FORMAT_INT64);
+  library_->observe_property(mpv_, kHeight, "dheight", MPV_FORMAT_INT64);
 
   if (configuration_.ready) configuration_.ready();
 }
 
 MpvPlayer::~MpvPlayer() {
   if (!mpv_) return;
-  mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+  library_->set_wakeup_callback(mpv_, nullptr, nullptr);
   // Ending the core waits for its threads; that wait happens off the UI thread.
   mpv_handle* mpv = mpv_;
-  QThreadPool::globalInstance()->start([mpv] { mpv_terminate_destroy(mpv); });
+  QThreadPool::globalInstance()->start([library = library_, mpv] { library->terminate_destroy(mpv); });
 }
 
 QCoro::Task<void> MpvPlayer::play() {
@@ -104,7 +101,7 @@ void MpvPlayer::stop() {
   loaded_ = false;
   if (!mpv_) return;
   const char* args[] = {"stop", nullptr};
-  if (const int error = mpv_command_async(mpv_, 0, args); error < 0)
+  if (const int error = library_->command_async(mpv_, 0, args); error < 0)
     Q_EMIT errorOccurred(MpvError(QStringLiteral("libmpv command stop"), error).what());
 }
 
@@ -117,7 +114,7 @@ QCoro::Task<void> MpvPlayer::command(QStringList arguments) {
   args.push_back(nullptr);
 
   const quint64 reply = nextReply_++;
-  if (const int error = mpv_command_async(mpv_, reply, args.data()); error < 0)
+  if (const int error = library_->command_async(mpv_, reply, args.data()); error < 0)
     throw MpvError(QStringLiteral("libmpv command %1").arg(arguments.join(' ')), error);
   // The answer comes with the drained events, never before this wait starts:
   // both run on this thread.
@@ -132,7 +129,7 @@ QCoro::Task<void> MpvPlayer::command(QStringList arguments) {
 void MpvPlayer::drainEvents() {
   QPointer<MpvPlayer> self(this);
   while (self && mpv_) {
-    mpv_event* event = mpv_wait_event(mpv_, 0);
+    mpv_event* event = library_->wait_event(mpv_, 0);
     if (event->event_id == MPV_EVENT_NONE) break;
     handle(*event);
   }
@@ -169,7 +166,7 @@ void MpvPlayer::handle(const mpv_event& event) {
       const auto* end = static_cast<const mpv_event_end_file*>(event.data);
       started_ = false;
       updatePlaying();
-      if (end->reason == MPV_END_FILE_REASON_ERROR) Q_EMIT errorOccurred(mpvText(mpv_error_string(end->error)));
+      if (end->reason == MPV_END_FILE_REASON_ERROR) Q_EMIT errorOccurred(mpvText(library_->error_string(end->error)));
       break;
     }
     case MPV_EVENT_COMMAND_REPLY:

@@ -11,23 +11,17 @@
 
 #include <QCoro/QCoroTask>
 
+#include "video/mpv_error.h"
+
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 struct mpv_handle;
 struct mpv_event;
 
 namespace tovak {
 
-class MpvError : public std::runtime_error {
- public:
-  MpvError(const QString& what, int code);
-  int code() const { return code_; }
-
- private:
-  int code_;
-};
+struct MpvLibrary;
 
 struct PlayerConfiguration {
   // What the player holds: `play()` starts it; empty holds nothing.
@@ -45,7 +39,9 @@ class MpvPlayer : public QObject {
   Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
 
  public:
-  // Throws MpvError when libmpv refuses to create or initialise a player.
+  // Throws MpvError when libmpv cannot be opened or refuses to create or
+  // initialise a player. Opens libmpv on this thread unless MpvLibrary::open()
+  // has done so already.
   explicit MpvPlayer(PlayerConfiguration configuration = {}, QObject* parent = nullptr);
   ~MpvPlayer() override;
 
@@ -78,6 +74,7 @@ class MpvPlayer : public QObject {
   void handle(const mpv_event& event);
   void updatePlaying();
 
+  const MpvLibrary* library_ = nullptr;
   mpv_handle* mpv_ = nullptr;
   PlayerConfiguration configuration_;
   bool loaded_ = false;

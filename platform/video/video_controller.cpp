@@ -1,22 +1,21 @@
 #include "video/video_controller.h"
 
+#include "video/mpv_library.h"
 #include "video/mpv_player.h"
-
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 #include <QMetaObject>
 
 namespace tovak {
 
-VideoController::VideoController(MpvPlayer& player, QObject* parent) : QObject(parent) {
+VideoController::VideoController(MpvPlayer& player, QObject* parent)
+    : QObject(parent), library_(&MpvLibrary::get()) {
   char api[] = MPV_RENDER_API_TYPE_SW;
   mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, api}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-  if (const int error = mpv_render_context_create(&render_, player.handle(), params); error < 0)
+  if (const int error = library_->render_context_create(&render_, player.handle(), params); error < 0)
     throw MpvError(QStringLiteral("cannot create libmpv's software renderer"), error);
   connect(&player, &MpvPlayer::videoSizeChanged, this, &VideoController::resize);
   // Called on one of libmpv's threads: only hand the news to ours.
-  mpv_render_context_set_update_callback(
+  library_->render_context_set_update_callback(
       render_,
       [](void* self) {
         QMetaObject::invokeMethod(static_cast<VideoController*>(self), &VideoController::renderUpdate,
@@ -26,19 +25,19 @@ VideoController::VideoController(MpvPlayer& player, QObject* parent) : QObject(p
 }
 
 VideoController::~VideoController() {
-  mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-  mpv_render_context_free(render_);
+  library_->render_context_set_update_callback(render_, nullptr, nullptr);
+  library_->render_context_free(render_);
 }
 
 void VideoController::resize(int width, int height) { size_ = QSize(width, height); }
 
 void VideoController::renderUpdate() {
-  if (!(mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) return;
+  if (!(library_->render_context_update(render_) & MPV_RENDER_UPDATE_FRAME)) return;
   if (size_.isEmpty()) {
     // No size yet: let libmpv count the frame as shown.
     int skip = 1;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SKIP_RENDERING, &skip}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(render_, params);
+    library_->render_context_render(render_, params);
     return;
   }
   if (target_.size() != size_) target_ = QImage(size_, QImage::Format_RGB32);
@@ -53,7 +52,7 @@ void VideoController::renderUpdate() {
                                {MPV_RENDER_PARAM_SW_POINTER, target_.bits()},
                                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
-  if (mpv_render_context_render(render_, params) < 0) return;
+  if (library_->render_context_render(render_, params) < 0) return;
   // Two buffers in turn; one the scene graph still shares is copied by
   // bits() before libmpv draws into it.
   std::swap(frame_, target_);

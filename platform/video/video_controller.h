@@ -12,6 +12,7 @@ struct mpv_render_context;
 namespace tovak {
 
 class MpvPlayer;
+struct MpvLibrary;
 
 class VideoController : public QObject {
   Q_OBJECT
@@ -34,6 +35,7 @@ class VideoController : public QObject {
   void renderUpdate();
   void resize(int width, int height);
 
+  const MpvLibrary* library_;
   mpv_render_context* render_ = nullptr;
   QImage frame_;
   QImage target_;

@@ -5,7 +5,10 @@
 #include "log/log.h"
 #include "routers/app_router.h"
 #include "services/asset_bundle.h"
+#include "video/mpv_library.h"
 #include "video/video_controller.h"
+
+#include <QPointer>
 
 namespace tovak {
 
@@ -63,6 +66,11 @@ void _VideoPlayerScreenState::createPlayer() {
 
 QCoro::Task<void> _VideoPlayerScreenState::start() {
   setState(VideoControlState{});
+  // libmpv opens on a worker thread the first time the page is shown; the
+  // page may be closed meanwhile.
+  QPointer<_VideoPlayerScreenState> self(this);
+  co_await MpvLibrary::open();
+  if (!self) co_return;
   try {
     if (!player_) createPlayer();
     co_await player_->play();
