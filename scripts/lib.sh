@@ -23,9 +23,12 @@ install_missing_packages() {
   fi
 }
 
+# Extra configure arguments of the build directory (use_sanitizers adds its option).
+CMAKE_EXTRA_ARGS=()
+
 build_all() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_EXTRA_ARGS[@]+"${CMAKE_EXTRA_ARGS[@]}"}
   fi
   cmake --build "$BUILD_DIR" -- -j"$(nproc)"
 }
@@ -33,4 +36,40 @@ build_all() {
 # The targets whose files the Debian package holds.
 package_targets() {
   echo tovak tovak_engine app tovakctl tovak-model tovak-demo-server bundle_env bundle_assets
+}
+
+# The sanitized build (./scripts/test --sanitize): a build directory of its
+# own, every target with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the sanitizers' settings exported for the build's own runs (asset
+# generator, test discovery), ctest and every child a test starts. Reports
+# go to files under $SANITIZER_LOG_DIR, so one from a child process that the
+# test stops or whose exit code it does not look at is still seen.
+SANITIZER_LOG_DIR=""
+use_sanitizers() {
+  BUILD_DIR="${TOVAK_BUILD_DIR:-$ROOT/build-sanitize}"
+  CMAKE_EXTRA_ARGS+=(-DTOVAK_SANITIZE=ON)
+  if [ -f "$BUILD_DIR/CMakeCache.txt" ] && ! grep -q '^TOVAK_SANITIZE:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt"; then
+    echo "$BUILD_DIR is a build without sanitizers; choose another TOVAK_BUILD_DIR" >&2
+    exit 2
+  fi
+  SANITIZER_LOG_DIR="$BUILD_DIR/sanitizer-reports"
+  rm -rf "$SANITIZER_LOG_DIR"
+  mkdir -p "$SANITIZER_LOG_DIR"
+  local supp="$ROOT/scripts/sanitize"
+  export ASAN_OPTIONS="detect_leaks=1:log_path=$SANITIZER_LOG_DIR/asan:suppressions=$supp/asan.supp"
+  export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$SANITIZER_LOG_DIR/ubsan:suppressions=$supp/ubsan.supp"
+}
+
+# Prints every sanitizer report written since use_sanitizers; non-zero when there is one.
+check_sanitizer_reports() {
+  local reports
+  reports=$(find "$SANITIZER_LOG_DIR" -type f | sort)
+  [ -z "$reports" ] && return 0
+  for report in $reports; do
+    echo "=== sanitizer report $report" >&2
+    cat "$report" >&2
+  done
+  echo "$(echo "$reports" | wc -l) sanitizer report(s) in $SANITIZER_LOG_DIR" >&2
+  return 1
 }
