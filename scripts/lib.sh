@@ -56,7 +56,9 @@ use_sanitizers() {
   rm -rf "$SANITIZER_LOG_DIR"
   mkdir -p "$SANITIZER_LOG_DIR"
   local supp="$ROOT/scripts/sanitize"
-  export ASAN_OPTIONS="detect_leaks=1:log_path=$SANITIZER_LOG_DIR/asan:suppressions=$supp/asan.supp"
+  # Qt and the other libraries keep no frame pointers: only the slow unwinder
+  # gives a leak's whole stack, which the suppressions by function need.
+  export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:log_path=$SANITIZER_LOG_DIR/asan:suppressions=$supp/asan.supp"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$SANITIZER_LOG_DIR/ubsan:suppressions=$supp/ubsan.supp"
 }
