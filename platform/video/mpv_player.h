@@ -13,8 +13,10 @@
 
 #include "video/mpv_error.h"
 
+#include <coroutine>
 #include <functional>
 #include <optional>
+#include <set>
 
 struct mpv_handle;
 struct mpv_event;
@@ -69,6 +71,8 @@ class MpvPlayer : public QObject {
   void commandFinished(quint64 reply, int error);
 
  private:
+  class PendingReply;
+
   QCoro::Task<void> command(QStringList arguments);
   void drainEvents();
   void handle(const mpv_event& event);
@@ -85,6 +89,8 @@ class MpvPlayer : public QObject {
   int width_ = 0;
   int height_ = 0;
   quint64 nextReply_ = 1;
+  // Commands whose answer is still awaited; a player that goes ends them.
+  std::set<PendingReply*> waiting_;
 };
 
 }  // namespace tovak

@@ -107,6 +107,15 @@ TEST(VideoViewTest, AMissingFileIsReportedAsAnErrorAndNeverPlays) {
   EXPECT_TRUE(screen.view->frame().isNull());
 }
 
+// The page closed while libmpv was still answering: whoever waited for the
+// start gets an error at once, rather than waiting for good.
+TEST(VideoViewTest, APlayerDestroyedBeforeLibmpvAnswersEndsTheWaitForItsCommands) {
+  auto player = std::make_unique<MpvPlayer>(PlayerConfiguration{bundledClip(), false, {{"ao", "null"}}, {}});
+  QCoro::Task<void> started = player->play();
+  player.reset();
+  EXPECT_THROW(test::await(std::move(started), 5s), MpvError);
+}
+
 TEST(VideoViewTest, ARefusedOptionFailsTheCreationWithLibmpvsReason) {
   try {
     MpvPlayer player(PlayerConfiguration{{}, false, {{"no-such-option", "1"}}, {}});
