@@ -45,6 +45,12 @@ class ShellScreenTest : public ::testing::Test {
     ASSERT_NE(view.rootObject(), nullptr);
   }
 
+  void TearDown() override {
+    // The main page's requests (refused on port 9) hold their holders until
+    // they end; let them end here, not never for the last test of a process.
+    test::spin(std::chrono::milliseconds(300));
+  }
+
   QQuickItem* find(const QString& name) { return test::findItem(view.rootObject(), name); }
   QQuickItem* page(const QString& routeName) { return find("page:" + routeName); }
 
