@@ -41,9 +41,12 @@ package_targets() {
 # The sanitized build (./scripts/test --sanitize): a build directory of its
 # own, every target with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # the sanitizers' settings exported for the build's own runs (asset
-# generator, test discovery), ctest and every child a test starts. Reports
-# go to files under $SANITIZER_LOG_DIR, so one from a child process that the
-# test stops or whose exit code it does not look at is still seen.
+# generator, test discovery), ctest and every child a test starts.
+# AddressSanitizer's and LeakSanitizer's reports go to files under
+# $SANITIZER_LOG_DIR, so one from a child process that the test stops or
+# whose exit code it does not look at is still seen. An undefined-behaviour
+# report stops its program with a non-zero code (GCC's runtime writes it to
+# standard error whatever log_path says).
 SANITIZER_LOG_DIR=""
 use_sanitizers() {
   BUILD_DIR="${TOVAK_BUILD_DIR:-$ROOT/build-sanitize}"
@@ -60,7 +63,7 @@ use_sanitizers() {
   # gives a leak's whole stack, which the suppressions by function need.
   export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:log_path=$SANITIZER_LOG_DIR/asan:suppressions=$supp/asan.supp"
   export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$SANITIZER_LOG_DIR/ubsan:suppressions=$supp/ubsan.supp"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
 }
 
 # Prints every sanitizer report written since use_sanitizers; non-zero when there is one.
