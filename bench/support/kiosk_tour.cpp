@@ -165,6 +165,9 @@ bool KioskTour::goHome() {
     ++allOff_;  // the attract loop's
     if (!tapOnTop(QStringLiteral("videoClose"))) return false;
   }
+  // A main screen with a section open starts afresh through the menu.
+  if (top == QLatin1String("MainRoute") && !onTop(QStringLiteral("firstSectionButton"), std::chrono::milliseconds(200)))
+    if (!tapOnTop(QStringLiteral("menuButton"))) return false;
   if (onTop(QStringLiteral("menuEntry:MainRoute"), std::chrono::milliseconds(500))) {
     if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
     ++allOff_;

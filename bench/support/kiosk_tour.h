@@ -31,8 +31,8 @@ class KioskTour {
   // Problems go to failures(); the round stops at the first one.
   bool round(int number, bool withVideo);
 
-  // Brings the kiosk back to the main screen from the video page or the
-  // menu (where a wait for the attract loop may have left it).
+  // Brings the kiosk back to the main screen with no section open, from
+  // the video page, the menu or a main screen with a section chosen.
   bool goHome();
 
   // The lamp commands switching one lamp, in the order they were asked for,
