@@ -117,13 +117,13 @@ QCoro::Task<void> MpvPlayer::command(QStringList arguments) {
   if (const int error = library_->command_async(mpv_, reply, args.data()); error < 0)
     throw MpvError(QStringLiteral("libmpv command %1").arg(arguments.join(' ')), error);
   // The answer comes with the drained events, never before this wait starts:
-  // both run on this thread.
-  for (;;) {
-    const auto [answered, error] = co_await qCoro(this, &MpvPlayer::commandFinished);
-    if (answered != reply) continue;
-    if (error < 0) throw MpvError(QStringLiteral("libmpv command %1").arg(arguments.join(' ')), error);
-    co_return;
-  }
+  // both run on this thread. A player destroyed first takes the answer with it
+  // and this wait never ends.
+  auto* answer = new MpvCommandAnswer(this);
+  pending_[reply] = answer;
+  const int error = co_await qCoro(answer, &MpvCommandAnswer::answered);
+  answer->deleteLater();
+  if (error < 0) throw MpvError(QStringLiteral("libmpv command %1").arg(arguments.join(' ')), error);
 }
 
 void MpvPlayer::drainEvents() {
@@ -170,7 +170,11 @@ void MpvPlayer::handle(const mpv_event& event) {
       break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-      Q_EMIT commandFinished(event.reply_userdata, event.error);
+      if (const auto found = pending_.find(event.reply_userdata); found != pending_.end()) {
+        MpvCommandAnswer* answer = found->second;
+        pending_.erase(found);
+        Q_EMIT answer->answered(event.error);
+      }
       break;
     default:
       break;
