@@ -105,7 +105,14 @@ class Child {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
+    // A group of its own, so that killing it takes whatever it started too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = 0;
+    group_ = pid_;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Child() { kill(); }
@@ -126,14 +133,16 @@ class Child {
     return "";
   }
   void kill() {
+    if (group_ > 0) ::kill(-group_, SIGKILL);  // also what it left behind if it ended itself
+    group_ = 0;
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
     pid_ = 0;
   }
 
  private:
   pid_t pid_ = 0;
+  pid_t group_ = 0;
   int status_ = 0;
 };
 
@@ -206,8 +215,8 @@ class KioskLayout {
  public:
   KioskLayout(const fs::path& dist, const fs::path& root, const std::string& env) : root_(root) {
     if (!fs::exists(dist / "tovak")) throw Unmeasurable("no kiosk program in " + dist.string());
-    fs::copy_file(dist / "tovak", root / "tovak");
     mirror(dist, root, "data");
+    fs::copy_file(dist / "tovak", root / "tovak");
     mirror(dist / "data", root / "data", "bundle");
     mirror(dist / "data" / "bundle", root / "data" / "bundle", "");
     fs::remove(root / "data" / "bundle" / ".env");
