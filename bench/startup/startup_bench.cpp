@@ -4,8 +4,9 @@
 // holds once started. Each run is a fresh process, watched from outside
 // through X, so what is measured is what a visitor would see.
 //
-//   startup_bench [--shots DIR]
+//   startup_bench [--runs N] [--shots DIR]
 //
+// Each program runs N times (5 unless given), the two taking turns.
 // TOVAK_DIST_DIR names the runnable layout (this build's unless given); with
 // --shots, the first and settled screens of each program's last run are
 // saved there as PNG.
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +51,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr int kRunsEach = 5;
+constexpr int kDefaultRuns = 5;
 // Often enough to place a frame within a few milliseconds, rarely enough that
 // the watching takes little of the CPU the watched program needs.
 constexpr auto kPollPeriod = 3ms;
@@ -379,12 +381,16 @@ Summary summaryOf(const std::vector<RunFigures>& runs, const Measure& measure) {
 
 int run(int argc, char** argv) {
   std::optional<fs::path> shots;
+  int runs = kDefaultRuns;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--shots" && i + 1 < argc) {
+    const std::string option = argv[i];
+    if (option == "--shots" && i + 1 < argc) {
       shots = fs::absolute(argv[++i]);
       fs::create_directories(*shots);
+    } else if (option == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      runs = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: startup_bench [--shots DIR]\n");
+      std::fprintf(stderr, "usage: startup_bench [--runs N] [--shots DIR]\n");
       return 2;
     }
   }
@@ -412,7 +418,7 @@ int run(int argc, char** argv) {
               dist.string().c_str(), server.baseUrl().c_str());
   Runner runner(watch, environment, root / "logs", shots);
   std::vector<RunFigures> figures[2];
-  for (int number = 1; number <= kRunsEach; ++number) {
+  for (int number = 1; number <= runs; ++number) {
     for (int p = 0; p < 2; ++p) {
       const RunFigures run = runner.run(programs[p], number);
       figures[p].push_back(run);
@@ -424,7 +430,7 @@ int run(int argc, char** argv) {
   }
 
   for (int p = 0; p < 2; ++p) {
-    std::printf("\n%s, %d runs: median (min..max)\n", programs[p].name.c_str(), kRunsEach);
+    std::printf("\n%s, %d runs: median (min..max)\n", programs[p].name.c_str(), runs);
     for (const Measure& measure : kMeasures) {
       const Summary s = summaryOf(figures[p], measure);
       std::printf("  %s %8.*f %s  (%.*f..%.*f)\n", measure.label, measure.decimals, s.median, measure.unit,
