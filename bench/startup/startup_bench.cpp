@@ -84,10 +84,12 @@ std::string lastLine(const std::string& text) {
   return newline == std::string::npos ? trimmed : trimmed.substr(newline + 1);
 }
 
+// The three load averages.
 std::string loadAverage() {
-  std::string text = readFile("/proc/loadavg");
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  std::istringstream fields(readFile("/proc/loadavg"));
+  std::string one, five, fifteen;
+  fields >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
 }
 
 // A started program; killed when it goes out of scope.
@@ -260,7 +262,8 @@ double residentMegabytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
+    // kB there; megabytes of 10^6 bytes here, as the other benchmarks count them.
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024.0 / 1e6;
   }
   throw Unmeasurable("no resident size in /proc/" + std::to_string(pid) + "/status");
 }
@@ -429,12 +432,13 @@ int run(int argc, char** argv) {
     }
   }
 
+  // Each line names its program, so that a script can keep them by it.
   for (int p = 0; p < 2; ++p) {
-    std::printf("\n%s, %d runs: median (min..max)\n", programs[p].name.c_str(), runs);
+    std::printf("\n");
     for (const Measure& measure : kMeasures) {
       const Summary s = summaryOf(figures[p], measure);
-      std::printf("  %s %8.*f %s  (%.*f..%.*f)\n", measure.label, measure.decimals, s.median, measure.unit,
-                  measure.decimals, s.min, measure.decimals, s.max);
+      std::printf("%-11s %s median %6.*f %s  (%.*f..%.*f over %d runs)\n", programs[p].name.c_str(), measure.label,
+                  measure.decimals, s.median, measure.unit, measure.decimals, s.min, measure.decimals, s.max, runs);
     }
   }
   std::printf("\n");
