@@ -4,12 +4,14 @@
 // holds once started. Each run is a fresh process, watched from outside
 // through X, so what is measured is what a visitor would see.
 //
-//   startup_bench [--runs N] [--shots DIR]
+//   startup_bench [--runs N] [--shots DIR] [--opengl]
 //
 // Each program runs N times (5 unless given), the two taking turns.
 // TOVAK_DIST_DIR names the runnable layout (this build's unless given); with
 // --shots, the first and settled screens of each program's last run are
-// saved there as PNG.
+// saved there as PNG. Both draw with Qt Quick's software renderer unless
+// --opengl leaves the choice to Qt (OpenGL; on a machine without a GPU,
+// Mesa's software rasteriser).
 
 #include "support/virtual_display.h"
 
@@ -151,8 +153,9 @@ class Child {
 };
 
 // What both programs run with: the virtual display, Qt Quick's software
-// renderer, and Qt choosing its platform itself as it does on the kiosk PC.
-std::vector<std::string> childEnvironment(const QString& display) {
+// renderer (or Qt's own choice), and Qt choosing its platform itself as it
+// does on the kiosk PC.
+std::vector<std::string> childEnvironment(const QString& display, bool opengl) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -164,7 +167,7 @@ std::vector<std::string> childEnvironment(const QString& display) {
     environment.push_back(text);
   }
   environment.push_back("DISPLAY=" + display.toStdString());
-  environment.push_back("QT_QUICK_BACKEND=software");
+  if (!opengl) environment.push_back("QT_QUICK_BACKEND=software");
   return environment;
 }
 
@@ -385,6 +388,7 @@ Summary summaryOf(const std::vector<RunFigures>& runs, const Measure& measure) {
 int run(int argc, char** argv) {
   std::optional<fs::path> shots;
   int runs = kDefaultRuns;
+  bool opengl = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--shots" && i + 1 < argc) {
@@ -392,8 +396,10 @@ int run(int argc, char** argv) {
       fs::create_directories(*shots);
     } else if (option == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
       runs = std::atoi(argv[++i]);
+    } else if (option == "--opengl") {
+      opengl = true;
     } else {
-      std::fprintf(stderr, "usage: startup_bench [--runs N] [--shots DIR]\n");
+      std::fprintf(stderr, "usage: startup_bench [--runs N] [--shots DIR] [--opengl]\n");
       return 2;
     }
   }
@@ -405,7 +411,7 @@ int run(int argc, char** argv) {
   if (!display.isRunning()) throw Unmeasurable("no display: Xvfb could not start");
   ScreenWatch watch(display.name().toStdString());
   if (!watch.isOpen()) throw Unmeasurable("no display: cannot connect to " + display.name().toStdString());
-  const std::vector<std::string> environment = childEnvironment(display.name());
+  const std::vector<std::string> environment = childEnvironment(display.name(), opengl);
 
   QTemporaryDir folder;
   if (!folder.isValid()) throw Unmeasurable("no temporary folder");
