@@ -91,18 +91,29 @@ int main(int argc, char** argv) {
   for (const QString& problem : lineProblems) say(QStringLiteral("lamp line problem: ") + problem);
   if (lineProblems.isEmpty()) say(QStringLiteral("lamp line: every command whole, in order, none early"));
 
-  double warm = 0;
+  // After the warm-up: the first sample against the last, and the straight
+  // line through all of them, since single samples swing by a few megabytes
+  // with the allocator's arenas.
+  std::vector<std::pair<double, double>> warm;
   for (const auto& [touches, megabytes] : samples)
-    if (touches >= kWarmUpTouches) {
-      warm = megabytes;
-      break;
-    }
-  if (warm > 0 && !samples.empty())
-    say(QStringLiteral("resident growth after warm-up (%1 touches): %2 MB to %3 MB, %4 %")
+    if (touches >= kWarmUpTouches) warm.emplace_back(touches, megabytes);
+  if (warm.size() >= 2) {
+    double meanX = 0, meanY = 0;
+    for (const auto& [x, y] : warm) meanX += x / warm.size(), meanY += y / warm.size();
+    double covariance = 0, variance = 0;
+    for (const auto& [x, y] : warm) covariance += (x - meanX) * (y - meanY), variance += (x - meanX) * (x - meanX);
+    const double slope = covariance / variance;  // megabytes per touch
+    const double span = warm.back().first - warm.front().first;
+    say(QStringLiteral("resident after warm-up (%1 touches): %2 MB, at the end %3 MB (%4 %); "
+                       "trend %5 MB per 1000 touches, %6 % over the %7 touches after warm-up")
             .arg(kWarmUpTouches)
-            .arg(warm, 0, 'f', 1)
-            .arg(samples.back().second, 0, 'f', 1)
-            .arg((samples.back().second - warm) / warm * 100, 0, 'f', 2));
+            .arg(warm.front().second, 0, 'f', 1)
+            .arg(warm.back().second, 0, 'f', 1)
+            .arg((warm.back().second - warm.front().second) / warm.front().second * 100, 0, 'f', 2)
+            .arg(slope * 1000, 0, 'f', 2)
+            .arg(slope * span / warm.front().second * 100, 0, 'f', 2)
+            .arg(span, 0, 'f', 0));
+  }
   say(QStringLiteral("%1 touches in %2 rounds, %3 s; load average at end: %4")
           .arg(session.touches())
           .arg(rounds)
