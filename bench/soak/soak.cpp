@@ -34,9 +34,10 @@ int stop(const QString& why) {
   return 1;
 }
 
-// Samples before this many touches are the warm-up: caches fill, every page
-// and picture is met once.
-constexpr int kWarmUpTouches = 1000;
+// Samples before this many touches are the warm-up: caches fill, and the
+// rounds, which vary floors, outlines, filters and cards, have met every
+// floor plan of both sections and every list choice (some 45 rounds).
+constexpr int kWarmUpTouches = 2000;
 constexpr int kSampleEvery = 500;
 
 }  // namespace
