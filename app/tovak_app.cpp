@@ -3,6 +3,7 @@
 #include "env/env.h"
 #include "log/log.h"
 #include "services/custom_image_cache.h"
+#include "services/heap_trim.h"
 #include "services/idle_video.h"
 #include "shared_objects.h"
 
@@ -47,6 +48,7 @@ void TovakApp::run(QQuickView& view) {
   CustomImageCache::cachingImages(*view.rootObject());
   if (const auto idle = IdleVideoTimer::idleFromEnv())
     idleVideo_ = std::make_unique<IdleVideoTimer>(*router_, scope_, *idle);
+  heapTrim_ = std::make_unique<HeapTrim>(*router_);
 }
 
 }  // namespace tovak

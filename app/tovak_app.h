@@ -17,6 +17,7 @@ namespace tovak {
 // objects found by type and the router, and puts the application element
 // `Start` into the view.
 class IdleVideoTimer;
+class HeapTrim;
 
 class TovakApp : public QObject {
   Q_OBJECT
@@ -41,6 +42,7 @@ class TovakApp : public QObject {
   std::unique_ptr<AppRouter> router_;
   std::unique_ptr<AppContext> context_;
   std::unique_ptr<IdleVideoTimer> idleVideo_;
+  std::unique_ptr<HeapTrim> heapTrim_;
 };
 
 }  // namespace tovak

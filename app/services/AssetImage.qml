@@ -9,6 +9,11 @@ import Tovak
 Image {
     required property string name
 
+    // A picture hidden when it is made (a floor's picture until its floor is
+    // chosen) is decoded off the UI thread, so the screen's first frame does
+    // not wait for it; a visible one is decoded at once, so the screen never
+    // shows without it.
+    asynchronous: !visible
     source: AssetBundle.url(name)
     height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
 }

@@ -1,5 +1,6 @@
-# The asset bundle's fonts, the pre-caching of its pictures, and the attract
-# loop of an unattended kiosk.
+# The asset bundle's fonts, the pre-caching of its pictures, and what keeps an
+# unattended kiosk fresh: the attract loop, the heap given back after pages close.
 tovak_app_sources(
   SOURCES bundle_fonts.cpp bundle_fonts.h custom_image_cache.cpp custom_image_cache.h idle_video.cpp idle_video.h
+          heap_trim.cpp heap_trim.h
   QML_FILES AssetImage.qml)

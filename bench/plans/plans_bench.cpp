@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -79,4 +80,16 @@ BENCHMARK(BM_LargePlan_Restyle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `plans_bench --write-plan FILE` writes the plan to FILE and ends, so other
+// tools can be measured on the very same document.
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write-plan") {
+    std::ofstream file(argv[2], std::ios::binary);
+    file << largePlan();
+    return file.good() ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

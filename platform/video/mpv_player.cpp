@@ -2,6 +2,7 @@
 
 #include "video/mpv_library.h"
 
+#include <QCoro/QCoroSignal>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -19,67 +20,6 @@ enum Observed : quint64 { kPause = 1, kIdle, kWidth, kHeight };
 QString mpvText(const char* text) { return text ? QString::fromUtf8(text).trimmed() : QString(); }
 
 }  // namespace
-
-// Libmpv's answer to one command, awaited. A player destroyed first (its
-// page closed while libmpv was still answering) ends the wait with an error:
-// a wait on the signal alone would never end, keeping every coroutine above
-// it, and what they hold, for good.
-class MpvPlayer::PendingReply {
- public:
-  PendingReply(MpvPlayer& player, quint64 reply) : player_(&player), reply_(reply) {}
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() {
-    QObject::disconnect(connection_);
-    if (player_) player_->waiting_.erase(this);
-  }
-
-  // What co_await takes: a handle on the pending reply, which stays in the
-  // waiting coroutine's frame.
-  struct Awaiter {
-    PendingReply* pending;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting) { pending->suspend(waiting); }
-    // 0 or a negative libmpv error.
-    int await_resume() const {
-      if (!pending->error_) throw MpvError(QStringLiteral("the player is gone"), MPV_ERROR_UNINITIALIZED);
-      return *pending->error_;
-    }
-  };
-  Awaiter operator co_await() { return Awaiter{this}; }
-
-  // The player is being destroyed: nothing of it may be touched from now on.
-  void abandon() {
-    player_ = nullptr;
-    resume();
-  }
-
- private:
-  void suspend(std::coroutine_handle<> waiting) {
-    waiting_ = waiting;
-    player_->waiting_.insert(this);
-    // Queued, as the answer comes while the player drains its events.
-    connection_ = QObject::connect(
-        player_, &MpvPlayer::commandFinished, player_,
-        [this](quint64 reply, int error) {
-          if (reply != reply_) return;
-          error_ = error;
-          resume();
-        },
-        Qt::QueuedConnection);
-  }
-  void resume() {
-    QObject::disconnect(connection_);
-    if (player_) player_->waiting_.erase(this);
-    std::exchange(waiting_, {}).resume();
-  }
-
-  MpvPlayer* player_;
-  quint64 reply_;
-  std::optional<int> error_;
-  std::coroutine_handle<> waiting_;
-  QMetaObject::Connection connection_;
-};
 
 MpvPlayer::MpvPlayer(PlayerConfiguration configuration, QObject* parent)
     : QObject(parent), configuration_(std::move(configuration)) {
@@ -131,12 +71,10 @@ MpvPlayer::MpvPlayer(PlayerConfiguration configuration, QObject* parent)
 }
 
 MpvPlayer::~MpvPlayer() {
-  // Each resumed wait throws at once, without touching this player.
-  while (!waiting_.empty()) {
-    PendingReply* pending = *waiting_.begin();
-    waiting_.erase(waiting_.begin());
-    pending->abandon();
-  }
+  // Commands still waiting for libmpv end with an error rather than never
+  // (their coroutines, and all they hold, would stay for good). The answers
+  // have no parent, so they outlive the player until their waits take them.
+  for (const auto& [reply, answer] : std::exchange(pending_, {})) Q_EMIT answer->answered(MPV_ERROR_UNINITIALIZED);
   if (!mpv_) return;
   library_->set_wakeup_callback(mpv_, nullptr, nullptr);
   // Ending the core waits for its threads; that wait happens off the UI thread.
@@ -184,9 +122,12 @@ QCoro::Task<void> MpvPlayer::command(QStringList arguments) {
   if (const int error = library_->command_async(mpv_, reply, args.data()); error < 0)
     throw MpvError(QStringLiteral("libmpv command %1").arg(arguments.join(' ')), error);
   // The answer comes with the drained events, never before this wait starts:
-  // both run on this thread.
-  PendingReply pending(*this, reply);
-  const int error = co_await pending;
+  // both run on this thread. A player destroyed first answers with an error,
+  // after which nothing of it may be touched here.
+  auto* answer = new MpvCommandAnswer();
+  pending_[reply] = answer;
+  const int error = co_await qCoro(answer, &MpvCommandAnswer::answered);
+  answer->deleteLater();
   if (error < 0) throw MpvError(QStringLiteral("libmpv command %1").arg(arguments.join(' ')), error);
 }
 
@@ -234,7 +175,11 @@ void MpvPlayer::handle(const mpv_event& event) {
       break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-      Q_EMIT commandFinished(event.reply_userdata, event.error);
+      if (const auto found = pending_.find(event.reply_userdata); found != pending_.end()) {
+        MpvCommandAnswer* answer = found->second;
+        pending_.erase(found);
+        Q_EMIT answer->answered(event.error);
+      }
       break;
     default:
       break;

@@ -13,10 +13,9 @@
 
 #include "video/mpv_error.h"
 
-#include <coroutine>
 #include <functional>
+#include <map>
 #include <optional>
-#include <set>
 
 struct mpv_handle;
 struct mpv_event;
@@ -24,6 +23,19 @@ struct mpv_event;
 namespace tovak {
 
 struct MpvLibrary;
+
+// The answer to one libmpv command, announced once: an awaiting coroutine
+// listens to this object alone, so answers to other commands can never reach
+// a wait that has already ended.
+class MpvCommandAnswer : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+ Q_SIGNALS:
+  void answered(int error);
+};
 
 struct PlayerConfiguration {
   // What the player holds: `play()` starts it; empty holds nothing.
@@ -67,12 +79,8 @@ class MpvPlayer : public QObject {
   void errorOccurred(const QString& text);
   // The size of the video's picture, once known or changed.
   void videoSizeChanged(int width, int height);
-  // libmpv's answer to the command `reply`: 0 or a negative libmpv error.
-  void commandFinished(quint64 reply, int error);
 
  private:
-  class PendingReply;
-
   QCoro::Task<void> command(QStringList arguments);
   void drainEvents();
   void handle(const mpv_event& event);
@@ -89,8 +97,8 @@ class MpvPlayer : public QObject {
   int width_ = 0;
   int height_ = 0;
   quint64 nextReply_ = 1;
-  // Commands whose answer is still awaited; a player that goes ends them.
-  std::set<PendingReply*> waiting_;
+  // Commands sent and not answered yet, by reply number; owned by the player.
+  std::map<quint64, MpvCommandAnswer*> pending_;
 };
 
 }  // namespace tovak

@@ -31,6 +31,8 @@ bool isBlank(const char* text) {
 
 void parse(pugi::xml_document& document, QByteArrayView text) {
   if (text.isEmpty()) throw SvgConversionError("the plan is empty");
+  // XML allows no NUL character, and pugixml would stop reading at one.
+  if (text.contains('\0')) throw SvgConversionError("the plan holds a NUL byte");
   const pugi::xml_parse_result result = document.load_buffer(
       text.data(), static_cast<std::size_t>(text.size()), kParseOptions, pugi::encoding_utf8);
   if (!result)
@@ -222,6 +224,8 @@ void ConverterSvgToPng::_getNewXmlDocument(pugi::xml_document& document) {
     if (!style && named(node, "style")) style = node;
   });
   if (!style) throw SvgConversionError("the plan has no style element");
+  if (style == document.document_element())
+    throw SvgConversionError("the plan's style element is the root element: nothing would be left to draw");
   const StyleMap styles = _getMapStyle(style);
   style.parent().remove_child(style);
 

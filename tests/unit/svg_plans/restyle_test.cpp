@@ -135,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TextAfterTheRoot", "<svg><style>\t.a{A}</style></svg>trailing", "text outside"},
         FailureCase{"DeclarationNotFirst", "<svg><style>\t.a{A}</style></svg><?xml version=\"1.0\"?>", "declaration"},
         FailureCase{"NoStyleElement", "<svg><g><rect class=\"a\"/></g></svg>", "no style element"},
-        FailureCase{"RuleWithoutABrace", "<svg><style>\t.a{A}\t.b fill:red;</style></svg>", "without a brace"}),
+        FailureCase{"RuleWithoutABrace", "<svg><style>\t.a{A}\t.b fill:red;</style></svg>", "without a brace"},
+        // A NUL byte ends pugixml's reading silently; what follows would be lost unseen.
+        FailureCase{"NulByteAfterTheRoot", std::string("<svg><style>\t.a{A}</style></svg>\0<x/>", 37), "NUL"},
+        FailureCase{"NulByteInsideTheRoot", std::string("<svg><style>\t.a{A}</style>\0</svg>", 33), "NUL"},
+        // Taking out the rules would leave no document at all.
+        FailureCase{"StyleElementIsTheRoot", "<style>\t.a{A}</style>", "style element is the root"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(RestyleEntities, AnEntityDeclaredInTheDoctypeIsNotExpanded) {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace tovak {
 namespace {
@@ -93,6 +94,21 @@ TEST(VideoViewTest, PlayOrPauseAndStopDeliverEachChangeOnce) {
   ASSERT_TRUE(test::waitUntil([&] { return changes == QList<bool>({true, false, true, false}); }));
   test::spin(300ms);
   EXPECT_EQ(changes, QList<bool>({true, false, true, false}));
+}
+
+// A visitor's quick touches put several commands in flight at once; their
+// answers then arrive together, and each wait must end on its own answer only
+// (a wait that took a later answer once read freed memory and crashed).
+TEST(VideoViewTest, CommandsInFlightTogetherEachFinishOnTheirOwnAnswer) {
+  PlayerInWindow screen(bundledClip());
+  for (int burst = 0; burst < 5; ++burst) {
+    std::vector<QCoro::Task<void>> commands;
+    commands.push_back(screen.player.play());
+    for (int touch = 0; touch < 4; ++touch) commands.push_back(screen.player.playOrPause());
+    for (QCoro::Task<void>& command : commands) ASSERT_NO_THROW(test::await(std::move(command)));
+  }
+  // Commands answered in order leave an even number of toggles: playing.
+  EXPECT_TRUE(test::waitUntil([&] { return screen.player.playing(); }, 10s));
 }
 
 TEST(VideoViewTest, AMissingFileIsReportedAsAnErrorAndNeverPlays) {

@@ -71,15 +71,12 @@ QCoro::Task<void> _VideoPlayerScreenState::start() {
   QPointer<_VideoPlayerScreenState> self(this);
   co_await MpvLibrary::open();
   if (!self) co_return;
-  bool asked = false;
   try {
     if (!player_) createPlayer();
-    asked = true;
     co_await player_->play();
   } catch (const std::exception& error) {
-    // The page closed before libmpv answered: its player is already gone
-    // (the destructor's reset clears player_ first), nothing failed.
-    if (asked && !player_) co_return;
+    // The page closed before libmpv answered: its player ended the wait, nothing failed.
+    if (!self) co_return;
     // The page stays, without picture, and can still be closed.
     logFailure(lcApp(), error);
     co_return;

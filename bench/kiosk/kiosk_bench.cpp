@@ -1,0 +1,138 @@
+// The kiosk in a real window, driven as a visitor drives it, against the
+// demo sales server and a lamp line on TCP: how long after a touch on a floor
+// tile the lamp's command reaches the line beyond the half second the
+// lighting waits on purpose, and the resident size after the pre-cache and
+// after a round of every screen, beside a bare Qt Quick window's.
+
+#include "kiosk_session.h"
+#include "kiosk_tour.h"
+#include "lamp_line.h"
+#include "resident.h"
+
+#include "services/com_port_commands/lamp_numbers.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "support/demo_server_process.h"
+#include "support/event_loop.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tovak::bench::Clock;
+
+void say(const QString& line) {
+  std::printf("%s\n", line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+int stop(const QString& why) {
+  std::fprintf(stderr, "kiosk_bench: %s\n", why.toUtf8().constData());
+  return 1;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A bare Qt Quick window (one Rectangle) started with this process's
+// platform and renderer: its resident size once it has drawn and settled.
+double bareWindowMegabytes() {
+  std::vector<double> sizes;
+  for (int run = 0; run < 3; ++run) {
+    QProcess bare;
+    bare.start(QStringLiteral(TOVAK_BARE_WINDOW), {});
+    if (!bare.waitForStarted()) return 0;
+    tovak::test::spin(3s);
+    sizes.push_back(tovak::bench::residentMegabytes(bare.processId()));
+    bare.kill();
+    bare.waitForFinished();
+  }
+  return median(sizes);
+}
+
+QString ratioLine(const char* name, double kiosk, double bare) {
+  return QStringLiteral("ratio %1 = %2 (kiosk %3 MB, bare window %4 MB)")
+      .arg(QLatin1String(name))
+      .arg(kiosk / bare, 0, 'f', 2)
+      .arg(kiosk, 0, 'f', 1)
+      .arg(bare, 0, 'f', 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+  if (qEnvironmentVariableIsEmpty("TOVAK_DIST_DIR")) qputenv("TOVAK_DIST_DIR", TOVAK_DIST_DIR);
+  QGuiApplication application(argc, argv);
+  say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
+
+  tovak::test::DemoServerProcess demo;
+  if (demo.baseUrl().isEmpty()) return stop(QStringLiteral("the demo sales server did not start"));
+  tovak::bench::LampLine line;
+  // The attract loop after 3 s without a touch, so one round can reach the video page.
+  tovak::bench::KioskSession session(demo.baseUrl(), line.name(), 3);
+  tovak::bench::KioskTour tour(session);
+
+  if (!tovak::test::waitUntil([&] { return session.preCacheReady(); }, 60s))
+    return stop(QStringLiteral("the pre-cache did not finish within a minute"));
+  tovak::test::spin(1s);
+  const double afterPreCache = tovak::bench::residentMegabytes();
+  const double decoded = session.preCacheDecodedMegabytes();
+
+  // Touch to lamp: ten floor tiles of the first section, one after another.
+  if (!tour.goHome() || !session.tap(session.waitFor(QStringLiteral("firstSectionButton"))))
+    return stop(QStringLiteral("the main screen is not there: ") + tour.failures().join(QStringLiteral("; ")));
+  std::vector<double> beyondDelay;
+  for (int sample = 0; sample < 10; ++sample) {
+    const int floor = 2 + (sample * 4) % 15;
+    const QByteArray command =
+        QStringLiteral("F%1C").arg(tovak::lamps::floorLamp(tovak::Sections::first, floor)).toLatin1();
+    const std::size_t before = line.chunks().size();
+    if (!session.tap(session.waitFor(QStringLiteral("floorTile:%1").arg(floor))))
+      return stop(QStringLiteral("no tile for floor %1").arg(floor));
+    const Clock::time_point touched = session.lastTouch();
+    Clock::time_point arrived{};
+    const bool came = tovak::test::waitUntil(
+        [&] {
+          const auto chunks = line.chunks();
+          for (std::size_t i = before; i < chunks.size(); ++i)
+            if (chunks[i].bytes.contains(command)) return (arrived = chunks[i].at), true;
+          return false;
+        },
+        5s);
+    if (!came) return stop(QStringLiteral("the lamp of floor %1 never reached the line").arg(floor));
+    beyondDelay.push_back(std::chrono::duration<double, std::milli>(arrived - touched -
+                                                                    tovak::WritePortCommandCubit::kLampDelay)
+                              .count());
+    tovak::test::spin(100ms);
+  }
+
+  // One round of every screen, video page included.
+  if (!tour.goHome() || !tour.round(0, true))
+    return stop(QStringLiteral("the round failed: ") + tour.failures().join(QStringLiteral("; ")));
+  tovak::test::spin(2s);
+  const double afterTour = tovak::bench::residentMegabytes();
+
+  const double bare = bareWindowMegabytes();
+  if (bare <= 0) return stop(QStringLiteral("the bare window did not start"));
+
+  say(QStringLiteral("touch to lamp byte beyond the %1 ms delay: median %2 ms (min %3, max %4, %5 touches)")
+          .arg(tovak::WritePortCommandCubit::kLampDelay.count())
+          .arg(median(beyondDelay), 0, 'f', 1)
+          .arg(*std::min_element(beyondDelay.begin(), beyondDelay.end()), 0, 'f', 1)
+          .arg(*std::max_element(beyondDelay.begin(), beyondDelay.end()), 0, 'f', 1)
+          .arg(beyondDelay.size()));
+  say(ratioLine("resident_after_precache", afterPreCache, bare));
+  say(ratioLine("resident_after_tour", afterTour, bare));
+  say(QStringLiteral("decoded pre-cached pictures: %1 MB").arg(decoded, 0, 'f', 1));
+  say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
+  return 0;
+}

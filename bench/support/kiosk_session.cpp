@@ -1,0 +1,108 @@
+#include "kiosk_session.h"
+
+#include "env/env.h"
+#include "qml_module.h"
+#include "services/asset_bundle.h"
+#include "services/bundle_fonts.h"
+#include "services/video_backend.h"
+#include "tovak_app.h"
+
+#include "support/event_loop.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace tovak::bench {
+namespace {
+
+QQuickItem* findVisible(QQuickItem* from, const QString& name) {
+  if (!from) return nullptr;
+  for (QQuickItem* child : from->childItems()) {
+    if (!child->isVisible()) continue;
+    if (child->objectName() == name) return child;
+    if (QQuickItem* found = findVisible(child, name)) return found;
+  }
+  return nullptr;
+}
+
+QList<QQuickItem*> preCacheLoads(QQuickItem* root) {
+  auto* holder = root ? root->findChild<QQuickItem*>(QStringLiteral("customImageCache"), Qt::FindDirectChildrenOnly)
+                      : nullptr;
+  return holder ? holder->childItems() : QList<QQuickItem*>();
+}
+
+}  // namespace
+
+KioskSession::KioskSession(const QString& baseUrl, const QString& namePort, int idleVideoSeconds) {
+  // As the entry point does, with the configuration given here.
+  AssetBundle::initialize(QStringLiteral(TOVAK_BUNDLE_DIR));
+  registerBundleFonts();
+  installAppQmlModule(*view_.engine());
+  initializeVideoBackend();
+  Env::instance().loadFromText(QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\nIDLE_VIDEO_SECONDS=%3\n")
+                                   .arg(baseUrl, namePort)
+                                   .arg(idleVideoSeconds),
+                               QStringLiteral("bench"));
+  view_.setResizeMode(QQuickView::SizeRootObjectToView);
+  view_.resize(1920, 1080);
+  root_ = new TovakApp(&view_);
+  root_->run(view_);
+  view_.show();
+  if (!view_.rootObject() || !QTest::qWaitForWindowExposed(&view_))
+    throw std::runtime_error("the kiosk's window did not come up");
+}
+
+KioskSession::~KioskSession() = default;
+
+QQuickItem* KioskSession::find(const QString& name, QQuickItem* from) const {
+  return findVisible(from ? from : view_.contentItem(), name);
+}
+
+QQuickItem* KioskSession::waitFor(const QString& name, std::chrono::milliseconds timeout) const {
+  QQuickItem* item = nullptr;
+  test::waitUntil([&] { return (item = find(name)) != nullptr; }, timeout);
+  return item;
+}
+
+bool KioskSession::tap(QQuickItem* item) {
+  if (!item) return false;
+  const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+  // Taken first: whatever the touch asks for is asked for after this.
+  lastTouch_ = Clock::now();
+  QTest::mouseClick(&view_, Qt::LeftButton, {}, centre.toPoint());
+  ++touches_;
+  return true;
+}
+
+QStringList KioskSession::routeNames() const {
+  QStringList names;
+  for (const Router::Page& page : root_->router().stack()) names << page.route.name;
+  return names;
+}
+
+bool KioskSession::waitForRoutes(const QStringList& names, std::chrono::milliseconds timeout) const {
+  return test::waitUntil([&] { return routeNames() == names; }, timeout);
+}
+
+bool KioskSession::waitForTop(const QString& name, std::chrono::milliseconds timeout) const {
+  return test::waitUntil([&] { return routeNames().value(routeNames().size() - 1) == name; }, timeout);
+}
+
+bool KioskSession::preCacheReady() const {
+  const QList<QQuickItem*> loads = preCacheLoads(view_.rootObject());
+  if (loads.isEmpty()) return false;
+  for (QQuickItem* load : loads)
+    if (load->property("status").toInt() != 1) return false;  // Image.Ready
+  return true;
+}
+
+double KioskSession::preCacheDecodedMegabytes() const {
+  double bytes = 0;
+  for (QQuickItem* load : preCacheLoads(view_.rootObject()))
+    bytes += load->implicitWidth() * load->implicitHeight() * 4;  // 32-bit pixels
+  return bytes / 1e6;
+}
+
+}  // namespace tovak::bench

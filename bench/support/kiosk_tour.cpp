@@ -1,0 +1,235 @@
+#include "kiosk_tour.h"
+
+#include "services/com_port_commands/lamp_numbers.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "tovak_app.h"
+
+#include "support/event_loop.h"
+
+#include <QQuickItem>
+#include <QRegularExpression>
+
+namespace tovak::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The outlines of the plan on screen, in the floor's order.
+QList<QQuickItem*> outlines(QQuickItem* plan) {
+  QList<QQuickItem*> found;
+  if (!plan) return found;
+  for (QQuickItem* child : plan->childItems())
+    if (child->isVisible() && child->objectName().startsWith(QLatin1String("apartment:"))) found << child;
+  return found;
+}
+
+}  // namespace
+
+bool KioskTour::fail(const QString& what) {
+  failures_ << QStringLiteral("touch %1: %2 (pages: %3)")
+                   .arg(session_.touches())
+                   .arg(what, session_.routeNames().join(QStringLiteral(", ")));
+  return false;
+}
+
+QQuickItem* KioskTour::onTop(const QString& name, std::chrono::milliseconds timeout) {
+  QQuickItem* item = nullptr;
+  test::waitUntil(
+      [&] {
+        const QStringList routes = session_.routeNames();
+        if (routes.isEmpty()) return false;
+        QQuickItem* page = session_.find(QStringLiteral("page:") + routes.last());
+        return (item = session_.find(name, page)) != nullptr;
+      },
+      timeout);
+  return item;
+}
+
+bool KioskTour::tapOnTop(const QString& name) {
+  if (!session_.tap(onTop(name))) return fail(QStringLiteral("no %1 on the top page").arg(name));
+  return true;
+}
+
+bool KioskTour::section(bool first, int round) {
+  if (!tapOnTop(first ? QStringLiteral("firstSectionButton") : QStringLiteral("secondSectionButton"))) return false;
+  const Sections chosen = first ? Sections::first : Sections::second;
+  // Three floors, a different choice each round; the last is the one whose plan opens.
+  const int floors[] = {2 + round % 15, 2 + (round * 7 + 3) % 15, 2 + (round * 5 + 8) % 15};
+  for (const int floor : floors) {
+    if (!tapOnTop(QStringLiteral("floorTile:%1").arg(floor))) return false;
+    lamps_.push_back({static_cast<int>(lamps::floorLamp(chosen, floor)), session_.lastTouch() + WritePortCommandCubit::kLampDelay});
+  }
+  if (!tapOnTop(QStringLiteral("chooseFlat"))) return false;
+  const Clock::time_point opened = session_.lastTouch();
+  QQuickItem* plan = nullptr;
+  QList<QQuickItem*> shown;
+  // The outlines come with the floor's answer; the plan is complete once its count shows.
+  test::waitUntil([&] {
+    plan = onTop(QStringLiteral("planArea"), 0ms);
+    shown = outlines(plan);
+    QQuickItem* count = onTop(QStringLiteral("flatCount"), 0ms);
+    return !shown.isEmpty() && count && !count->property("text").toString().isEmpty();
+  }, 10s);
+  if (shown.isEmpty()) return fail(QStringLiteral("the plan of floor %1 shows no outline").arg(floors[2]));
+  ++allOff_;
+  for (QQuickItem* outline : shown) {
+    // The outline picture is named after the apartment's building-wide number: k<number>.png.
+    const QRegularExpressionMatch number =
+        QRegularExpression(QStringLiteral("/k(\\d+)\\.png$")).match(outline->property("name").toString());
+    if (!number.hasMatch()) return fail(QStringLiteral("an outline without a number: %1").arg(outline->objectName()));
+    lamps_.push_back({number.captured(1).toInt(), opened + WritePortCommandCubit::kLampDelay});
+  }
+  if (!session_.tap(shown[round % shown.size()])) return fail(QStringLiteral("the outline went away"));
+  if (!onTop(QStringLiteral("cardTotalPrice"))) return fail(QStringLiteral("the card shows no price"));
+  if (!tapOnTop(QStringLiteral("cardBack"))) return false;
+  if (!onTop(QStringLiteral("floorPlan"))) return fail(QStringLiteral("the card's back did not lead to the plan"));
+  if (!tapOnTop(QStringLiteral("planBack"))) return false;
+  if (!session_.waitForTop(QStringLiteral("MainRoute"))) return fail(QStringLiteral("the plan's back did not lead home"));
+  return true;
+}
+
+bool KioskTour::searchList(int round) {
+  if (!tapOnTop(QStringLiteral("menuButton"))) return false;
+  if (!tapOnTop(QStringLiteral("menuEntry:ApartmentSelectionRoute"))) return false;
+  ++allOff_;
+  if (!onTop(QStringLiteral("apartment:0"))) return fail(QStringLiteral("the list shows no apartment"));
+  if (!tapOnTop(QStringLiteral("openFilter"))) return false;
+  const QString rooms = QStringLiteral("roomToggle:%1").arg(1 + round % 3);
+  if (!tapOnTop(rooms) || !tapOnTop(rooms)) return false;
+  if (!tapOnTop(round % 2 ? QStringLiteral("filterApply") : QStringLiteral("filterClose"))) return false;
+  if (!test::waitUntil([&] { return !onTop(QStringLiteral("filterBox"), 0ms); }))
+    return fail(QStringLiteral("the filter dialog stays"));
+  QQuickItem* entry = onTop(QStringLiteral("apartment:0"));
+  if (!session_.tap(session_.find(QStringLiteral("expandButton"), entry))) return fail(QStringLiteral("no expand button"));
+  QQuickItem* details = nullptr;
+  // The entry opens with an animation: wait for its height to settle.
+  qreal height = -1;
+  test::waitUntil([&] {
+    const qreal now = entry->height();
+    const bool settled = now == height && now > 200;
+    height = now;
+    test::spin(std::chrono::milliseconds(50));
+    return settled && (details = session_.find(QStringLiteral("details"), entry));
+  });
+  // The opened entry reaches below the screen: scrolled into view, as a finger would.
+  QMetaObject::invokeMethod(onTop(QStringLiteral("searchEntries")), "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 2));
+  test::spin(std::chrono::milliseconds(100));
+  if (!session_.tap(details)) return fail(QStringLiteral("no details button"));
+  if (!onTop(QStringLiteral("cardTotalPrice"))) return fail(QStringLiteral("the list's card shows no price"));
+  if (!tapOnTop(QStringLiteral("cardBack"))) return false;
+  if (!onTop(QStringLiteral("searchMenuButton"))) return fail(QStringLiteral("the card's back did not lead to the list"));
+  // Folded again and scrolled back, so the next round starts from the same list.
+  if (!session_.tap(session_.find(QStringLiteral("expandButton"), onTop(QStringLiteral("apartment:0")))))
+    return fail(QStringLiteral("no expand button to fold"));
+  QMetaObject::invokeMethod(onTop(QStringLiteral("searchEntries")), "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 0));
+  return true;
+}
+
+bool KioskTour::aboutPage() {
+  if (!tapOnTop(QStringLiteral("searchMenuButton"))) return false;
+  if (!tapOnTop(QStringLiteral("menuEntry:AboutProjectRoute"))) return false;
+  ++allOff_;
+  if (!onTop(QStringLiteral("aboutParagraph"))) return fail(QStringLiteral("the about page shows no text"));
+  if (!tapOnTop(QStringLiteral("aboutMenuButton"))) return false;
+  // Closing the menu leads back to the about page.
+  if (!tapOnTop(QStringLiteral("menuClose"))) return false;
+  ++allOff_;
+  if (!tapOnTop(QStringLiteral("aboutMenuButton"))) return false;
+  if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
+  ++allOff_;
+  return session_.waitForTop(QStringLiteral("MainRoute")) || fail(QStringLiteral("the menu did not lead home"));
+}
+
+bool KioskTour::videoPage() {
+  // The attract loop takes over once nobody touches the screen.
+  if (!session_.waitForRoutes({QStringLiteral("VideoPlayerRoute")}, 30s))
+    return fail(QStringLiteral("the attract loop did not start"));
+  ++allOff_;
+  QQuickItem* page = session_.waitFor(QStringLiteral("page:VideoPlayerRoute"));
+  QQuickItem* video = session_.find(QStringLiteral("videoView"), page);
+  if (!test::waitUntil([&] { return video && video->property("pictureRect").toRectF().width() > 0; }, 10s))
+    return fail(QStringLiteral("the video shows no picture"));
+  // Show the control, pause, play again.
+  if (!session_.tap(video)) return fail(QStringLiteral("no video view"));
+  if (!tapOnTop(QStringLiteral("centreControl")) || !tapOnTop(QStringLiteral("centreControl"))) return false;
+  if (!tapOnTop(QStringLiteral("videoClose"))) return false;
+  if (!session_.waitForRoutes({QStringLiteral("MenuRoute")})) return fail(QStringLiteral("closing the video left more than the menu"));
+  if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
+  ++allOff_;
+  return session_.waitForRoutes({QStringLiteral("MainRoute")}) || fail(QStringLiteral("the menu did not lead home"));
+}
+
+bool KioskTour::goHome() {
+  const QString top = session_.routeNames().value(session_.routeNames().size() - 1);
+  if (top == QLatin1String("VideoPlayerRoute")) {
+    ++allOff_;  // the attract loop's
+    if (!tapOnTop(QStringLiteral("videoClose"))) return false;
+  }
+  // A main screen with a section open starts afresh through the menu.
+  if (top == QLatin1String("MainRoute") && !onTop(QStringLiteral("firstSectionButton"), std::chrono::milliseconds(200)))
+    if (!tapOnTop(QStringLiteral("menuButton"))) return false;
+  if (onTop(QStringLiteral("menuEntry:MainRoute"), std::chrono::milliseconds(500))) {
+    if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
+    ++allOff_;
+  }
+  return session_.waitForTop(QStringLiteral("MainRoute")) || fail(QStringLiteral("the kiosk did not come home"));
+}
+
+bool KioskTour::round(int number, bool withVideo) {
+  if (!session_.waitForTop(QStringLiteral("MainRoute"))) return fail(QStringLiteral("a round must start at home"));
+  return section(true, number) && section(false, number) && searchList(number) && aboutPage() &&
+         (!withVideo || videoPage());
+}
+
+QStringList KioskTour::checkLine(const std::vector<LampLine::Chunk>& chunks) const {
+  QStringList problems;
+  // Commands in arrival order, each with the time its last byte came.
+  struct Arrived {
+    QByteArray text;
+    Clock::time_point at;
+  };
+  std::vector<Arrived> commands;
+  QByteArray pending;
+  for (const LampLine::Chunk& chunk : chunks) {
+    for (const char byte : chunk.bytes) {
+      pending += byte;
+      if (byte == '\n') {
+        commands.push_back({pending, chunk.at});
+        pending.clear();
+      }
+    }
+  }
+  if (!pending.isEmpty()) problems << QStringLiteral("a cut command at the end: \"%1\"").arg(QString::fromLatin1(pending));
+
+  static const QRegularExpression whole(QStringLiteral("^F(\\d+)C([01]);\\n$"));
+  std::size_t next = 0;
+  int allOff = 0;
+  for (const Arrived& command : commands) {
+    const QRegularExpressionMatch match = whole.match(QString::fromLatin1(command.text));
+    if (!match.hasMatch()) {
+      problems << QStringLiteral("not a whole command: \"%1\"").arg(QString::fromLatin1(command.text).trimmed());
+      continue;
+    }
+    const int lamp = match.captured(1).toInt();
+    if (lamp == lamps::kAllLamps) {
+      ++allOff;
+      continue;
+    }
+    if (next >= lamps_.size()) {
+      problems << QStringLiteral("lamp %1 was never asked for").arg(lamp);
+      continue;
+    }
+    const ExpectedLamp& expected = lamps_[next++];
+    if (expected.lamp != lamp)
+      problems << QStringLiteral("lamp %1 came where lamp %2 was due (command %3)").arg(lamp).arg(expected.lamp).arg(next);
+    if (command.at < expected.notBefore)
+      problems << QStringLiteral("lamp %1 came %2 ms early")
+                      .arg(lamp)
+                      .arg(std::chrono::duration_cast<std::chrono::milliseconds>(expected.notBefore - command.at).count());
+  }
+  if (next < lamps_.size()) problems << QStringLiteral("%1 lamp commands never came").arg(lamps_.size() - next);
+  if (allOff != allOff_) problems << QStringLiteral("%1 all-off commands came, %2 were due").arg(allOff).arg(allOff_);
+  return problems;
+}
+
+}  // namespace tovak::bench

@@ -1,0 +1,64 @@
+#pragma once
+
+// A visitor's round through every screen of the kiosk, touch by touch, with
+// the lamp commands each touch must bring about on the lighting line.
+
+#include "kiosk_session.h"
+#include "lamp_line.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tovak::bench {
+
+class KioskTour {
+ public:
+  // A delayed lamp command the line must carry, not before `notBefore`.
+  struct ExpectedLamp {
+    int lamp;
+    Clock::time_point notBefore;
+  };
+
+  explicit KioskTour(KioskSession& session) : session_(session) {}
+
+  // One round from the main screen back to it: both sections with three
+  // floor tiles each, each floor's plan, an outline and its card, the menu,
+  // the search list with its filter dialog and a card from it, the about
+  // page and, when `withVideo`, the attract loop's video page reached by
+  // waiting (the session's idle time must be set), its controls and close.
+  // Problems go to failures(); the round stops at the first one.
+  bool round(int number, bool withVideo);
+
+  // Brings the kiosk back to the main screen with no section open, from
+  // the video page, the menu or a main screen with a section chosen.
+  bool goHome();
+
+  // The lamp commands switching one lamp, in the order they were asked for,
+  // and how many "all lamps off" commands went out immediately.
+  const std::vector<ExpectedLamp>& expectedLamps() const { return lamps_; }
+  int expectedAllOff() const { return allOff_; }
+  const QStringList& failures() const { return failures_; }
+
+  // Compares what reached the line with what was asked for: every command
+  // whole, the lamp commands in order and none before its time, the
+  // all-off count. One line per problem; empty when the line is right.
+  QStringList checkLine(const std::vector<LampLine::Chunk>& chunks) const;
+
+ private:
+  bool fail(const QString& what);
+  QQuickItem* onTop(const QString& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool tapOnTop(const QString& name);
+  bool section(bool first, int round);
+  bool searchList(int round);
+  bool aboutPage();
+  bool videoPage();
+
+  KioskSession& session_;
+  std::vector<ExpectedLamp> lamps_;
+  int allOff_ = 0;
+  QStringList failures_;
+};
+
+}  // namespace tovak::bench
