@@ -97,7 +97,17 @@ void _VideoPlayerScreenState::applyPlaying(bool playing) {
 void _VideoPlayerScreenState::touchVideo() { setState(state_.videoTouched()); }
 
 void _VideoPlayerScreenState::playOrPause() {
-  if (player_) runDetached(player_->playOrPause(), QStringLiteral("the video's play or pause"));
+  if (player_) runDetached(playOrPauseNow(), QStringLiteral("the video's play or pause"));
+}
+
+QCoro::Task<void> _VideoPlayerScreenState::playOrPauseNow() {
+  QPointer<_VideoPlayerScreenState> self(this);
+  try {
+    co_await player_->playOrPause();
+  } catch (const std::exception& error) {
+    // A page closed meanwhile took its player along: nothing failed.
+    if (self) logFailure(lcApp(), error);
+  }
 }
 
 void _VideoPlayerScreenState::close() {

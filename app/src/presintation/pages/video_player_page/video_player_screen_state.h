@@ -87,6 +87,8 @@ class _VideoPlayerScreenState : public QObject, public QQmlParserStatus {
   void controllerChanged();
 
  private:
+  // The player's play or pause; a failure is logged unless the page has closed meanwhile.
+  QCoro::Task<void> playOrPauseNow();
   void setState(const VideoControlState& state);
   void createPlayer();
 
