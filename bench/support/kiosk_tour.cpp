@@ -6,6 +6,7 @@
 
 #include "support/event_loop.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <QRegularExpression>
 
@@ -24,6 +25,14 @@ QList<QQuickItem*> outlines(QQuickItem* plan) {
 }
 
 }  // namespace
+
+void KioskTour::shot(const QString& name) {
+  // The first round's screens, for a person to look at (the tests' TOVAK_SHOTS_DIR).
+  const QString folder = qEnvironmentVariable("TOVAK_SHOTS_DIR");
+  if (folder.isEmpty() || rounds_ > 0) return;
+  test::spin(std::chrono::milliseconds(300));
+  session_.view().grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
 
 bool KioskTour::fail(const QString& what) {
   failures_ << QStringLiteral("touch %1: %2 (pages: %3)")
@@ -59,6 +68,7 @@ bool KioskTour::section(bool first, int round) {
     if (!tapOnTop(QStringLiteral("floorTile:%1").arg(floor))) return false;
     lamps_.push_back({static_cast<int>(lamps::floorLamp(chosen, floor)), session_.lastTouch() + WritePortCommandCubit::kLampDelay});
   }
+  shot(first ? QStringLiteral("tour_first_section") : QStringLiteral("tour_second_section"));
   if (!tapOnTop(QStringLiteral("chooseFlat"))) return false;
   const Clock::time_point opened = session_.lastTouch();
   QQuickItem* plan = nullptr;
@@ -79,8 +89,10 @@ bool KioskTour::section(bool first, int round) {
     if (!number.hasMatch()) return fail(QStringLiteral("an outline without a number: %1").arg(outline->objectName()));
     lamps_.push_back({number.captured(1).toInt(), opened + WritePortCommandCubit::kLampDelay});
   }
+  shot(first ? QStringLiteral("tour_first_plan") : QStringLiteral("tour_second_plan"));
   if (!session_.tap(shown[round % shown.size()])) return fail(QStringLiteral("the outline went away"));
   if (!onTop(QStringLiteral("cardTotalPrice"))) return fail(QStringLiteral("the card shows no price"));
+  shot(first ? QStringLiteral("tour_first_card") : QStringLiteral("tour_second_card"));
   if (!tapOnTop(QStringLiteral("cardBack"))) return false;
   if (!onTop(QStringLiteral("floorPlan"))) return fail(QStringLiteral("the card's back did not lead to the plan"));
   if (!tapOnTop(QStringLiteral("planBack"))) return false;
@@ -93,7 +105,9 @@ bool KioskTour::searchList(int round) {
   if (!tapOnTop(QStringLiteral("menuEntry:ApartmentSelectionRoute"))) return false;
   ++allOff_;
   if (!onTop(QStringLiteral("apartment:0"))) return fail(QStringLiteral("the list shows no apartment"));
+  shot(QStringLiteral("tour_list"));
   if (!tapOnTop(QStringLiteral("openFilter"))) return false;
+  shot(QStringLiteral("tour_filter"));
   const QString rooms = QStringLiteral("roomToggle:%1").arg(1 + round % 3);
   if (!tapOnTop(rooms) || !tapOnTop(rooms)) return false;
   if (!tapOnTop(round % 2 ? QStringLiteral("filterApply") : QStringLiteral("filterClose"))) return false;
@@ -130,6 +144,7 @@ bool KioskTour::aboutPage() {
   if (!tapOnTop(QStringLiteral("menuEntry:AboutProjectRoute"))) return false;
   ++allOff_;
   if (!onTop(QStringLiteral("aboutParagraph"))) return fail(QStringLiteral("the about page shows no text"));
+  shot(QStringLiteral("tour_about"));
   if (!tapOnTop(QStringLiteral("aboutMenuButton"))) return false;
   // Closing the menu leads back to the about page.
   if (!tapOnTop(QStringLiteral("menuClose"))) return false;
@@ -149,6 +164,7 @@ bool KioskTour::videoPage() {
   QQuickItem* video = session_.find(QStringLiteral("videoView"), page);
   if (!test::waitUntil([&] { return video && video->property("pictureRect").toRectF().width() > 0; }, 10s))
     return fail(QStringLiteral("the video shows no picture"));
+  shot(QStringLiteral("tour_video"));
   // Show the control, pause, play again.
   if (!session_.tap(video)) return fail(QStringLiteral("no video view"));
   if (!tapOnTop(QStringLiteral("centreControl")) || !tapOnTop(QStringLiteral("centreControl"))) return false;
@@ -177,8 +193,10 @@ bool KioskTour::goHome() {
 
 bool KioskTour::round(int number, bool withVideo) {
   if (!session_.waitForTop(QStringLiteral("MainRoute"))) return fail(QStringLiteral("a round must start at home"));
-  return section(true, number) && section(false, number) && searchList(number) && aboutPage() &&
-         (!withVideo || videoPage());
+  const bool done = section(true, number) && section(false, number) && searchList(number) && aboutPage() &&
+                    (!withVideo || videoPage());
+  ++rounds_;
+  return done;
 }
 
 QStringList KioskTour::checkLine(const std::vector<LampLine::Chunk>& chunks) const {

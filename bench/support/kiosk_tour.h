@@ -48,6 +48,7 @@ class KioskTour {
 
  private:
   bool fail(const QString& what);
+  void shot(const QString& name);
   QQuickItem* onTop(const QString& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool tapOnTop(const QString& name);
   bool section(bool first, int round);
@@ -58,6 +59,7 @@ class KioskTour {
   KioskSession& session_;
   std::vector<ExpectedLamp> lamps_;
   int allOff_ = 0;
+  int rounds_ = 0;
   QStringList failures_;
 };
 
