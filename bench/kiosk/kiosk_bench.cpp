@@ -4,6 +4,7 @@
 // lighting waits on purpose, and the resident size after the pre-cache and
 // after a round of every screen, beside a bare Qt Quick window's.
 
+#include "bench_report.h"
 #include "kiosk_session.h"
 #include "kiosk_tour.h"
 #include "lamp_line.h"
@@ -18,7 +19,6 @@
 #include <QProcess>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -26,15 +26,9 @@ namespace {
 using namespace std::chrono_literals;
 using tovak::bench::Clock;
 
-void say(const QString& line) {
-  std::printf("%s\n", line.toUtf8().constData());
-  std::fflush(stdout);
-}
+using tovak::bench::say;
 
-int stop(const QString& why) {
-  std::fprintf(stderr, "kiosk_bench: %s\n", why.toUtf8().constData());
-  return 1;
-}
+int stop(const QString& why) { return tovak::bench::stopWith("kiosk_bench", why); }
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -68,9 +62,7 @@ QString ratioLine(const char* name, double kiosk, double bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-  if (qEnvironmentVariableIsEmpty("TOVAK_DIST_DIR")) qputenv("TOVAK_DIST_DIR", TOVAK_DIST_DIR);
+  tovak::bench::useKioskBenchDefaults();
   QGuiApplication application(argc, argv);
   say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
 

@@ -6,6 +6,7 @@
 //
 //   kiosk_soak [TOUCHES]        default 10000; non-zero when a round or the line check fails
 
+#include "bench_report.h"
 #include "kiosk_session.h"
 #include "kiosk_tour.h"
 #include "lamp_line.h"
@@ -17,22 +18,15 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-void say(const QString& line) {
-  std::printf("%s\n", line.toUtf8().constData());
-  std::fflush(stdout);
-}
+using tovak::bench::say;
 
-int stop(const QString& why) {
-  std::fprintf(stderr, "kiosk_soak: %s\n", why.toUtf8().constData());
-  return 1;
-}
+int stop(const QString& why) { return tovak::bench::stopWith("kiosk_soak", why); }
 
 // Samples before this many touches are the warm-up: caches fill, and the
 // rounds, which vary floors, outlines, filters and cards, have met every
@@ -43,9 +37,7 @@ constexpr int kSampleEvery = 500;
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-  if (qEnvironmentVariableIsEmpty("TOVAK_DIST_DIR")) qputenv("TOVAK_DIST_DIR", TOVAK_DIST_DIR);
+  tovak::bench::useKioskBenchDefaults();
   QGuiApplication application(argc, argv);
   const int wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
   if (wanted <= 0) return stop(QStringLiteral("usage: kiosk_soak [TOUCHES]"));
