@@ -5,20 +5,18 @@
 // after a round of every screen, beside a bare Qt Quick window's.
 
 #include "bench_report.h"
-#include "kiosk_session.h"
-#include "kiosk_tour.h"
-#include "lamp_line.h"
+#include "kiosk_rig.h"
 #include "resident.h"
 
 #include "services/com_port_commands/lamp_numbers.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
-#include "support/demo_server_process.h"
 #include "support/event_loop.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -66,12 +64,16 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
 
-  tovak::test::DemoServerProcess demo;
-  if (demo.baseUrl().isEmpty()) return stop(QStringLiteral("the demo sales server did not start"));
-  tovak::bench::LampLine line;
   // The attract loop after 3 s without a touch, so one round can reach the video page.
-  tovak::bench::KioskSession session(demo.baseUrl(), line.name(), 3);
-  tovak::bench::KioskTour tour(session);
+  std::unique_ptr<tovak::bench::KioskRig> rig;
+  try {
+    rig = std::make_unique<tovak::bench::KioskRig>(3);
+  } catch (const std::exception& error) {
+    return stop(QString::fromUtf8(error.what()));
+  }
+  tovak::bench::LampLine& line = rig->line;
+  tovak::bench::KioskSession& session = rig->session;
+  tovak::bench::KioskTour& tour = rig->tour;
 
   if (!tovak::test::waitUntil([&] { return session.preCacheReady(); }, 60s))
     return stop(QStringLiteral("the pre-cache did not finish within a minute"));

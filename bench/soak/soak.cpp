@@ -7,17 +7,15 @@
 //   kiosk_soak [TOUCHES]        default 10000; non-zero when a round or the line check fails
 
 #include "bench_report.h"
-#include "kiosk_session.h"
-#include "kiosk_tour.h"
-#include "lamp_line.h"
+#include "kiosk_rig.h"
 #include "resident.h"
 
-#include "support/demo_server_process.h"
 #include "support/event_loop.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,12 +41,16 @@ int main(int argc, char** argv) {
   if (wanted <= 0) return stop(QStringLiteral("usage: kiosk_soak [TOUCHES]"));
   say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
 
-  tovak::test::DemoServerProcess demo;
-  if (demo.baseUrl().isEmpty()) return stop(QStringLiteral("the demo sales server did not start"));
-  tovak::bench::LampLine line;
   // The attract loop after 3 s without a touch: each round ends on the video page.
-  tovak::bench::KioskSession session(demo.baseUrl(), line.name(), 3);
-  tovak::bench::KioskTour tour(session);
+  std::unique_ptr<tovak::bench::KioskRig> rig;
+  try {
+    rig = std::make_unique<tovak::bench::KioskRig>(3);
+  } catch (const std::exception& error) {
+    return stop(QString::fromUtf8(error.what()));
+  }
+  tovak::bench::LampLine& line = rig->line;
+  tovak::bench::KioskSession& session = rig->session;
+  tovak::bench::KioskTour& tour = rig->tour;
   if (!tour.goHome()) return stop(tour.failures().join(QStringLiteral("; ")));
 
   QElapsedTimer clock;

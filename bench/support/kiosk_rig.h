@@ -1,0 +1,35 @@
+#pragma once
+
+// The kiosk with its peers for one run: the demo sales server as its own
+// program, a lamp line on TCP, the kiosk in a real window and a visitor's
+// tour of it.
+
+#include "kiosk_session.h"
+#include "kiosk_tour.h"
+#include "lamp_line.h"
+
+#include "support/demo_server_process.h"
+
+#include <stdexcept>
+
+namespace tovak::bench {
+
+struct KioskRig {
+  // `idleVideoSeconds` 0 keeps the attract loop off. Throws
+  // std::runtime_error when the demo sales server does not start.
+  explicit KioskRig(int idleVideoSeconds)
+      : session(startedBaseUrl(demo), line.name(), idleVideoSeconds), tour(session) {}
+
+  test::DemoServerProcess demo;
+  LampLine line;
+  KioskSession session;
+  KioskTour tour;
+
+ private:
+  static QString startedBaseUrl(const test::DemoServerProcess& server) {
+    if (server.baseUrl().isEmpty()) throw std::runtime_error("the demo sales server did not start");
+    return server.baseUrl();
+  }
+};
+
+}  // namespace tovak::bench
