@@ -79,7 +79,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   if (!url.isValid()) throw HttpError(HttpError::Kind::Unknown, description, QStringLiteral("invalid address"));
 
   QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, options_.contentType);
+  if (!options_.contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, options_.contentType);
 
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_.get(request),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });

@@ -22,7 +22,7 @@ namespace tovak {
 
 struct HttpOptions {
   QUrl baseUrl;
-  QString contentType = QStringLiteral("application/json");
+  QString contentType = QStringLiteral("application/json");  // empty: no Content-Type header
   // Zero means no limit. The connect time-out runs until the request has gone
   // out (ConnectionTimeout); the receive time-out limits each wait for the
   // answer's next bytes after that (ReceiveTimeout).

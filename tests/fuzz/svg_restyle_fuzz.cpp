@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QByteArray restyled;
   try {
     restyled = tovak::ConverterSvgToPng::restyle(
-        QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)))
+                   .svg;
   } catch (const tovak::SvgConversionError&) {
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "converter_svg_to_png.h"
 
 #include "http/http_client.h"
+#include "log/log.h"
 
 #include <QUrl>
 
@@ -10,14 +11,20 @@ namespace tovak {
 
 using namespace std::chrono_literals;
 
+// No content type of its own: a plan is asked for with no headers beyond the transport's.
 ConverterSvgToPng::ConverterSvgToPng()
-    : client_(std::make_unique<HttpClient>(HttpOptions{.baseUrl = QUrl(), .connectTimeout = 20s, .receiveTimeout = 10s})) {}
+    : client_(std::make_unique<HttpClient>(
+          HttpOptions{.baseUrl = QUrl(), .contentType = QString(), .connectTimeout = 20s, .receiveTimeout = 10s})) {}
 
 ConverterSvgToPng::~ConverterSvgToPng() = default;
 
 QCoro::Task<QString> ConverterSvgToPng::getStringSvgImage(QString url) {
   const QString text = co_await _loadStringSvgUrl(std::move(url));
-  co_return QString::fromUtf8(restyle(text.toUtf8()));
+  RestyledSvg restyled = restyle(text.toUtf8());
+  // A rule a browser would drop is dropped here too; the rest is drawn.
+  for (const std::string& rule : restyled.droppedRules)
+    logFailure(lcApp(), QStringLiteral("SvgStyleRuleDropped: %1").arg(QString::fromStdString(rule)));
+  co_return QString::fromUtf8(restyled.svg);
 }
 
 QCoro::Task<QString> ConverterSvgToPng::_loadStringSvgUrl(QString url) {

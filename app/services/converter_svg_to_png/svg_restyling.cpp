@@ -5,7 +5,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace tovak {
 namespace {
@@ -89,111 +92,125 @@ void setAttribute(pugi::xml_node& node, const char* name, const std::string& val
   attribute.set_value(value.c_str());
 }
 
-// The rule of class `name`: the map's value for "." + name, or null.
-const std::string* ruleOf(const StyleMap& styles, std::string_view name) {
-  // One buffer for every lookup of a conversion: no allocation per shape.
-  static thread_local std::string selector;
-  selector.assign(1, '.').append(name);
-  return styles.find(selector);
+std::string lowerTrimmed(const char* text) {
+  std::string_view view(text);
+  while (!view.empty() && isXmlSpace(view.front())) view.remove_prefix(1);
+  while (!view.empty() && isXmlSpace(view.back())) view.remove_suffix(1);
+  std::string lower(view);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
 }
 
-// "style" from the rule of class `name`; without a rule, no "style" at all.
-void setStyleOf(pugi::xml_node& node, const StyleMap& styles, std::string_view name) {
-  if (const std::string* declarations = ruleOf(styles, name))
-    setAttribute(node, "style", *declarations);
-  else
-    node.remove_attribute("style");
-}
-
-// A class value inside a group: one class gives its rule; two or more give
-// the first two rules joined by a space, "null" standing for a missing one.
-void styleGroupMember(pugi::xml_node& node, const StyleMap& styles) {
-  const std::string_view classes = node.attribute("class").value();
-  const std::size_t space = classes.find(' ');
-  if (space == std::string_view::npos) {
-    setStyleOf(node, styles, classes);
-  } else {
-    // Pieces after the second are ignored; an empty piece is a piece.
-    const std::string_view first = classes.substr(0, space);
-    const std::string_view rest = classes.substr(space + 1);
-    const std::string_view second = rest.substr(0, rest.find(' '));
-    std::string style;
-    const std::string* firstRule = ruleOf(styles, first);
-    style = firstRule ? *firstRule : std::string("null");
-    style += ' ';
-    const std::string* secondRule = ruleOf(styles, second);
-    style += secondRule ? *secondRule : std::string("null");
-    setAttribute(node, "style", style);
+// A style element that a browser applies to the screen: CSS, for all media
+// or the screen.
+bool appliesToScreen(const pugi::xml_node& style) {
+  const std::string type = lowerTrimmed(style.attribute("type").value());
+  if (!type.empty() && type != "text/css") return false;
+  const std::string media = lowerTrimmed(style.attribute("media").value());
+  if (media.empty()) return true;
+  std::size_t from = 0;
+  while (from <= media.size()) {
+    std::size_t comma = media.find(',', from);
+    if (comma == std::string::npos) comma = media.size();
+    const std::string query = lowerTrimmed(media.substr(from, comma - from).c_str());
+    if (query == "all" || query == "screen") return true;
+    from = comma + 1;
   }
-  node.remove_attribute("class");
+  return false;
 }
 
-// Decodes one UTF-8 sequence at `at`; gives the code point and moves `at`.
-// Malformed bytes count as one character each.
-char32_t decodeAt(std::string_view text, std::size_t& at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
-  if (at + static_cast<std::size_t>(length) > text.size()) length = 1;
-  char32_t code = length == 1 ? byte : byte & (0x7F >> length);
-  for (int i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  at += static_cast<std::size_t>(length);
-  return code;
+const char* hrefOf(const pugi::xml_node& node) {
+  if (const pugi::xml_attribute href = node.attribute("xlink:href")) return href.value();
+  return node.attribute("href").value();
 }
 
-// White space as Unicode counts it (what a text trim removes).
-bool isUnicodeSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
-std::string_view trim(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t next = begin;
-    if (!isUnicodeSpace(decodeAt(text, next))) break;
-    begin = next;
+// A pattern goes when it draws nothing of its own: no child node, or one
+// that is not a shape (a lone picture counts as nothing, as editors leave
+// picture swatches behind; a pattern inside a pattern is never drawn). One that takes its content or its settings from
+// another pattern, or lends them to one, stays.
+std::vector<pugi::xml_node> patternsToDrop(const pugi::xml_document& document) {
+  std::vector<pugi::xml_node> patterns;
+  std::vector<std::string> lent;
+  forEachDescendant(document, [&](const pugi::xml_node& node) {
+    if (!named(node, "pattern")) return;
+    patterns.push_back(node);
+    const std::string_view href = hrefOf(node);
+    if (href.size() > 1 && href.front() == '#') lent.emplace_back(href.substr(1));
+  });
+  std::vector<pugi::xml_node> dropped;
+  for (const pugi::xml_node& pattern : patterns) {
+    if (*hrefOf(pattern)) continue;
+    const char* id = pattern.attribute("id").value();
+    if (*id && std::find(lent.begin(), lent.end(), id) != lent.end()) continue;
+    const pugi::xml_node first = pattern.first_child();
+    const bool drawsNothing = !first || (!first.next_sibling() && (first.type() != pugi::node_element ||
+                                                                   named(first, "image") || named(first, "pattern")));
+    if (drawsNothing) dropped.push_back(pattern);
   }
-  std::size_t end = text.size();
-  while (end > begin) {
-    // Step back to the start of the last character.
-    std::size_t start = end - 1;
-    while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4) --start;
-    std::size_t probe = start;
-    if (!isUnicodeSpace(decodeAt(text, probe)) || probe != end) break;
-    end = start;
-  }
-  return text.substr(begin, end - begin);
+  return dropped;
 }
 
-// Whether the text is longer than one character, counted in UTF-16 units as
-// the rule's length check counts them.
-bool longerThanOneCharacter(std::string_view text) {
+std::vector<std::string> classNamesOf(std::string_view value) {
+  std::vector<std::string> names;
   std::size_t at = 0;
-  std::size_t units = 0;
-  while (at < text.size() && units <= 1) units += decodeAt(text, at) >= 0x10000 ? 2 : 1;
-  return units > 1;
+  while (at < value.size()) {
+    while (at < value.size() && isXmlSpace(value[at])) ++at;
+    const std::size_t from = at;
+    while (at < value.size() && !isXmlSpace(value[at])) ++at;
+    if (at > from) names.emplace_back(value.substr(from, at - from));
+  }
+  return names;
+}
+
+// Whether `later` wins over `earlier` in the cascade.
+bool outranks(const StyleRule& later, const StyleRule& earlier) {
+  return later.specificity != earlier.specificity ? later.specificity > earlier.specificity
+                                                  : later.order > earlier.order;
+}
+
+bool shareAProperty(const std::vector<std::string>& one, const std::vector<std::string>& other) {
+  for (const std::string& name : one)
+    if (std::find(other.begin(), other.end(), name) != other.end()) return true;
+  return false;
+}
+
+// The class rules that can go into style attributes: every class-only rule,
+// unless a rule left in a sheet would win over it for a property they both
+// set (a style attribute would beat that rule, where in a browser it wins).
+// Keeping one can make another lose in turn, so this runs until nothing
+// changes.
+std::vector<bool> carriedInline(const std::vector<const StyleRule*>& rules) {
+  std::vector<bool> carried(rules.size());
+  std::vector<std::vector<std::string>> properties(rules.size());
+  for (std::size_t index = 0; index < rules.size(); ++index) {
+    carried[index] = rules[index]->classOnly();
+    properties[index] = declaredProperties(rules[index]->declarations);
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+      if (!carried[index]) continue;
+      for (std::size_t other = 0; other < rules.size(); ++other) {
+        if (carried[other] || !outranks(*rules[other], *rules[index]) ||
+            !shareAProperty(properties[other], properties[index]))
+          continue;
+        carried[index] = false;
+        changed = true;
+        break;
+      }
+    }
+  }
+  return carried;
 }
 
 }  // namespace
 
-void StyleMap::insert(std::string key, std::string value) {
-  if (auto found = index_.find(key); found != index_.end()) {
-    rules_[found->second].second = std::move(value);
-    return;
-  }
-  index_.emplace(key, rules_.size());
-  rules_.emplace_back(std::move(key), std::move(value));
-}
-
-const std::string* StyleMap::find(std::string_view key) const {
-  const auto found = index_.find(key);
-  return found == index_.end() ? nullptr : &rules_[found->second].second;
-}
-
-QByteArray ConverterSvgToPng::restyle(QByteArrayView text) {
+RestyledSvg ConverterSvgToPng::restyle(QByteArrayView text) {
   pugi::xml_document document;
   parse(document, text);
-  _getNewXmlDocument(document);
+  RestyledSvg restyled;
+  restyled.droppedRules = _getNewXmlDocument(document);
   struct Writer final : pugi::xml_writer {
     QByteArray out;
     void write(const void* data, std::size_t size) override {
@@ -202,74 +219,110 @@ QByteArray ConverterSvgToPng::restyle(QByteArrayView text) {
   } writer;
   writer.out.reserve(text.size());
   document.save(writer, "", kWriteOptions, pugi::encoding_utf8);
-  return std::move(writer.out);
+  restyled.svg = std::move(writer.out);
+  return restyled;
 }
 
-void ConverterSvgToPng::_getNewXmlDocument(pugi::xml_document& document) {
-  // 1. Patterns with at most one child node of any kind go. All are judged on
-  // the document as it was; removing from the innermost outwards keeps every
-  // handle valid (a removed outer pattern takes its inner ones with it).
-  std::vector<pugi::xml_node> emptyPatterns;
-  forEachDescendant(document, [&](const pugi::xml_node& node) {
-    if (!named(node, "pattern")) return;
-    const pugi::xml_node first = node.first_child();
-    if (!first || !first.next_sibling()) emptyPatterns.push_back(node);
-  });
+std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_document& document) {
+  // 1. Patterns that draw nothing. All are judged on the document as it was;
+  // removing from the innermost outwards keeps every handle valid (a removed
+  // outer pattern takes its inner ones with it).
+  const std::vector<pugi::xml_node> emptyPatterns = patternsToDrop(document);
   for (auto pattern = emptyPatterns.rbegin(); pattern != emptyPatterns.rend(); ++pattern)
     pattern->parent().remove_child(*pattern);
 
-  // 2. The first style element gives the rules and goes; later ones stay.
-  pugi::xml_node style;
+  // 2. Every sheet that applies to the screen, in document order.
+  std::vector<std::pair<pugi::xml_node, StyleSheet>> sheets;
+  std::size_t order = 0;
+  std::vector<std::string> dropped;
   forEachDescendant(document, [&](const pugi::xml_node& node) {
-    if (!style && named(node, "style")) style = node;
+    if (!named(node, "style") || !appliesToScreen(node)) return;
+    StyleSheet sheet = _getMapStyle(node, order);
+    for (const StyleSheet::Item& item : sheet.items)
+      if (item.atRule.empty()) order = item.rule.order + 1;
+    dropped.insert(dropped.end(), sheet.dropped.begin(), sheet.dropped.end());
+    sheets.emplace_back(node, std::move(sheet));
   });
-  if (!style) throw SvgConversionError("the plan has no style element");
-  if (style == document.document_element())
+  if (named(document.document_element(), "style"))
     throw SvgConversionError("the plan's style element is the root element: nothing would be left to draw");
-  const StyleMap styles = _getMapStyle(style);
-  style.parent().remove_child(style);
 
-  // 3. Direct children of every group.
-  forEachDescendant(document, [&](const pugi::xml_node& node) {
-    if (!named(node, "g")) return;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
-      if (child.type() == pugi::node_element && child.attribute("class")) styleGroupMember(child, styles);
+  std::vector<const StyleRule*> rules;
+  for (const auto& [node, sheet] : sheets)
+    for (const StyleSheet::Item& item : sheet.items)
+      if (item.atRule.empty()) rules.push_back(&item.rule);
+  const std::vector<bool> carried = carriedInline(rules);
+  // The carried rules by their first class, for the elements to look up.
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byClass;
+  for (std::size_t index = 0; index < rules.size(); ++index)
+    if (carried[index]) byClass[rules[index]->classNames.front()].push_back(index);
+
+  // 3. Every element with classes: the declarations of the carried rules
+  // that match it, in cascade order, then its own, which win. The class
+  // attribute goes unless a rule left in a sheet still needs it.
+  std::vector<std::string_view> keptSelectors;
+  for (std::size_t index = 0; index < rules.size(); ++index)
+    if (!carried[index]) keptSelectors.push_back(rules[index]->selector);
+  for (const auto& [node, sheet] : sheets)
+    for (const StyleSheet::Item& item : sheet.items)
+      if (!item.atRule.empty()) keptSelectors.push_back(item.atRule);
+  const auto neededByASheet = [&](std::string_view name) {
+    return std::any_of(keptSelectors.begin(), keptSelectors.end(),
+                       [&](std::string_view selector) { return selectorNamesClass(selector, name); });
+  };
+  forEachDescendant(document, [&](const pugi::xml_node& constNode) {
+    if (constNode.type() != pugi::node_element || !constNode.attribute("class")) return;
+    pugi::xml_node node = constNode;
+    const std::vector<std::string> classes = classNamesOf(node.attribute("class").value());
+    std::vector<std::size_t> matched;
+    for (const std::string& name : classes) {
+      const auto found = byClass.find(name);
+      if (found == byClass.end()) continue;
+      for (std::size_t index : found->second) {
+        const auto& needed = rules[index]->classNames;
+        const bool all = std::all_of(needed.begin(), needed.end(), [&](const std::string& c) {
+          return std::find(classes.begin(), classes.end(), c) != classes.end();
+        });
+        if (all && std::find(matched.begin(), matched.end(), index) == matched.end()) matched.push_back(index);
+      }
+    }
+    std::sort(matched.begin(), matched.end(),
+              [&](std::size_t a, std::size_t b) { return outranks(*rules[b], *rules[a]); });
+    std::string style;
+    for (std::size_t index : matched) style += closedDeclarations(rules[index]->declarations);
+    if (!style.empty()) {
+      style += node.attribute("style").value();
+      setAttribute(node, "style", style);
+    }
+    if (std::none_of(classes.begin(), classes.end(), neededByASheet)) node.remove_attribute("class");
   });
 
-  // 4. Direct children of the document's first node (the root element only
-  // when nothing precedes it), by their whole class value.
-  for (pugi::xml_node child = document.first_child().first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element || !child.attribute("class")) continue;
-    setStyleOf(child, styles, child.attribute("class").value());
-    child.remove_attribute("class");
+  // 4. Each sheet keeps what was not carried, as written; an emptied one goes.
+  std::size_t index = 0;
+  for (auto& [node, sheet] : sheets) {
+    std::string rest;
+    for (const StyleSheet::Item& item : sheet.items) {
+      if (!item.atRule.empty()) {
+        rest += item.atRule;
+        continue;
+      }
+      if (!carried[index++]) rest += item.rule.selector + "{" + item.rule.declarations + "}";
+    }
+    if (rest.empty()) {
+      node.parent().remove_child(node);
+      continue;
+    }
+    while (node.first_child()) node.remove_child(node.first_child());
+    node.append_child(pugi::node_pcdata).set_value(rest.c_str());
   }
+  return dropped;
 }
 
-StyleMap ConverterSvgToPng::_getMapStyle(const pugi::xml_node& style) {
+StyleSheet ConverterSvgToPng::_getMapStyle(const pugi::xml_node& style, std::size_t firstOrder) {
   std::string text;
   forEachDescendant(style, [&](const pugi::xml_node& node) {
     if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
   });
-
-  StyleMap styles;
-  const std::string_view rules = trim(text);
-  std::size_t from = 0;
-  while (from <= rules.size()) {
-    const std::size_t tab = rules.find('\t', from);
-    const std::string_view piece =
-        rules.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from);
-    from = tab == std::string_view::npos ? rules.size() + 1 : tab + 1;
-    if (!longerThanOneCharacter(piece)) continue;
-    const std::string_view rule = trim(piece);
-    const std::size_t brace = rule.find_first_of("{}");
-    if (brace == std::string_view::npos)
-      throw SvgConversionError("a style rule without a brace: " + std::string(rule.substr(0, 80)));
-    const std::size_t next = rule.find_first_of("{}", brace + 1);
-    styles.insert(std::string(rule.substr(0, brace)),
-                  std::string(rule.substr(brace + 1, next == std::string_view::npos ? std::string_view::npos
-                                                                                    : next - brace - 1)));
-  }
-  return styles;
+  return readStyleSheet(text, firstOrder);
 }
 
 }  // namespace tovak

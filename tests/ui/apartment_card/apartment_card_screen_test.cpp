@@ -99,7 +99,7 @@ TEST_F(ApartmentCardScreenTest, ShowsTheApartmentsFiguresFeaturesAndPlan) {
 
   // The plan, restyled and drawn in the left panel.
   ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture") && find("svgPicture")->property("loaded").toBool(); }));
-  EXPECT_TRUE(find("svgPicture")->property("svg").toString().contains("style=\"fill:#DCEBF5; fill:none;stroke:#3C3C3B;"));
+  EXPECT_TRUE(find("svgPicture")->property("svg").toString().contains("style=\"fill:#DCEBF5;fill:none;stroke:#3C3C3B;"));
   test::spin(100ms);
   saveShot("apartment_card_loopback.png");
 }

@@ -9,12 +9,11 @@
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
+#include "svg/rsvg_drawing.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -30,7 +29,7 @@ const std::string kPlan =
     "<g>\n\t<rect class=\"st0 st1\" width=\"10\" height=\"10\"/>\n</g>\n</svg>\n";
 const QString kRestyledPlan = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n"
-    "\n<g>\n\t<rect width=\"10\" height=\"10\" style=\"fill:#FFFFFF; fill:none;stroke:#000000;\"/>\n</g>\n</svg>\n");
+    "\n<g>\n\t<rect width=\"10\" height=\"10\" style=\"fill:#FFFFFF;fill:none;stroke:#000000;\"/>\n</g>\n</svg>\n");
 
 class ConvertSvgBlocTest : public ::testing::Test {
  protected:
@@ -106,12 +105,37 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"ServerError", {500, kPlan, "image/svg+xml"}, "status 500"},
         FailureRow{"NoContent", {204, ""}, "SvgConversionError: the plan is empty"},
         FailureRow{"CreatedWithABody", {201, kPlan, "image/svg+xml"}, "SvgConversionError: the plan is empty"},
-        FailureRow{"NotXml", {200, "<html><body>Ошибка</body>", "text/html"}, "not well-formed"},
-        FailureRow{"NoStyleElement", {200, "<svg><g><rect class=\"a\"/></g></svg>", "image/svg+xml"},
-                   "no style element"},
-        FailureRow{"RuleWithoutABrace", {200, "<svg><style>\t.a{A}\t.b fill:red;</style></svg>", "image/svg+xml"},
-                   "without a brace"}),
+        FailureRow{"NotXml", {200, "<html><body>Ошибка</body>", "text/html"}, "not well-formed"}),
     [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertSvgBlocTest, APlanWithoutStylesOrWithABrokenRuleIsStillEmitted) {
+  server.answer("/plain.svg", test::CannedResponse{200, "<svg><g><rect style=\"fill:red\"/></g></svg>"});
+  server.answer("/broken.svg",
+                test::CannedResponse{200, "<svg><style>\t.a{fill:red}\t.b fill:blue;</style><rect class=\"a\"/></svg>"});
+  request(url("/plain.svg"));
+  ASSERT_TRUE(test::waitUntil([&] { return delivered.size() == 1; }));
+  request(url("/broken.svg"));
+  ASSERT_TRUE(test::waitUntil([&] { return delivered.size() == 2; }));
+  EXPECT_EQ(delivered, (std::vector<ConvertSvgState>{
+                           ConvertSvgCompleted{"<svg><g><rect style=\"fill:red\"/></g></svg>"},
+                           ConvertSvgCompleted{"<svg><rect style=\"fill:red;\"/></svg>"}}));
+  // The rule a browser would drop is one line, the rest drawn.
+  EXPECT_EQ(failureLines(), QStringList{"[--- SvgStyleRuleDropped: a style rule without a block: .b fill:blue; ---]"});
+}
+
+TEST_F(ConvertSvgBlocTest, ThePlanIsAskedForWithNoHeadersOfItsOwn) {
+  std::atomic<int> asked = 0;
+  std::atomic<bool> contentType = false;
+  server.answer("/plan.svg", [&](const httplib::Request& received) {
+    contentType = received.has_header("Content-Type");
+    ++asked;
+    return test::CannedResponse{200, kPlan, "image/svg+xml"};
+  });
+  request(url("/plan.svg"));
+  ASSERT_TRUE(test::waitUntil([&] { return !delivered.empty(); }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(contentType);
+}
 
 TEST_F(ConvertSvgBlocTest, TheLastConversionToFinishDecidesWhatIsShown) {
   // Two servers, so that the slow answer cannot hold the fast one back.
@@ -125,9 +149,9 @@ TEST_F(ConvertSvgBlocTest, TheLastConversionToFinishDecidesWhatIsShown) {
   request(other.baseUrl() + "/fast.svg");
   ASSERT_TRUE(test::waitUntil([&] { return delivered.size() == 2; }));
   const auto svgOf = [](const ConvertSvgState& state) { return std::get<ConvertSvgCompleted>(state).svg.toStdString(); };
-  EXPECT_EQ(svgOf(delivered[0]), "<svg><g><rect style=\"fast\"/></g></svg>");
-  EXPECT_EQ(svgOf(delivered[1]), "<svg><g><rect style=\"slow\"/></g></svg>");
-  EXPECT_EQ(svgOf(bloc->state()), "<svg><g><rect style=\"slow\"/></g></svg>");
+  EXPECT_EQ(svgOf(delivered[0]), "<svg><g><rect style=\"fast;\"/></g></svg>");
+  EXPECT_EQ(svgOf(delivered[1]), "<svg><g><rect style=\"slow;\"/></g></svg>");
+  EXPECT_EQ(svgOf(bloc->state()), "<svg><g><rect style=\"slow;\"/></g></svg>");
 }
 
 TEST_F(ConvertSvgBlocTest, NothingOutsideTheDocumentIsReadWhileConvertingOrDrawing) {
@@ -148,12 +172,9 @@ TEST_F(ConvertSvgBlocTest, NothingOutsideTheDocumentIsReadWhileConvertingOrDrawi
   const QString svg = std::get<ConvertSvgCompleted>(delivered.front()).svg;
   EXPECT_TRUE(svg.contains("&amp;ext;")) << svg.toStdString();
 
-  QSvgRenderer renderer(svg.toUtf8());
-  QImage canvas(50, 50, QImage::Format_ARGB32);
-  canvas.fill(Qt::white);
-  QPainter painter(&canvas);
-  renderer.render(&painter);
-  painter.end();
+  const QByteArray document = svg.toUtf8();
+  const SvgDrawing drawing = drawSvg(std::string_view(document.constData(), document.size()), 50, 50);
+  EXPECT_TRUE(drawing.error.empty()) << drawing.error;
   test::spin(200ms);
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/hostile.svg"});
 }
