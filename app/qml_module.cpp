@@ -1,5 +1,7 @@
 #include "qml_module.h"
 
+#include "services/asset_bundle.h"
+#include "services/converter_svg_to_png/plan_drawing_options.h"
 #include "video/video_view.h"
 #include "widgets/tinted_image.h"
 
@@ -20,6 +22,7 @@ void installAppQmlModule(QQmlEngine& engine) {
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   if (!engine.imageProvider(QLatin1String(TintedImageProvider::kId)))
     engine.addImageProvider(QLatin1String(TintedImageProvider::kId), new TintedImageProvider);
+  PlanDrawing::install(engine, planDrawingOptions(AssetBundle::folder()));
 }
 
 }  // namespace tovak

@@ -15,6 +15,8 @@ install(TARGETS tovak tovakctl tovak-model tovak-demo-server tovak_engine
   RUNTIME DESTINATION .
   LIBRARY DESTINATION .)
 install(TARGETS app LIBRARY DESTINATION data)
+# The plans' renderer, where the kiosk and tovakctl look for it: beside the application.
+install(TARGETS tovak-plan-renderer RUNTIME DESTINATION data)
 # The bundle is written by the build (pictures, fonts, clip); its .env stays out.
 install(DIRECTORY ${TOVAK_BUNDLE_DIR}/ DESTINATION data/bundle
   PATTERN .env EXCLUDE

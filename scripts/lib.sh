@@ -35,7 +35,7 @@ build_all() {
 
 # The targets whose files the Debian package holds.
 package_targets() {
-  echo tovak tovak_engine app tovakctl tovak-model tovak-demo-server bundle_env bundle_assets
+  echo tovak tovak_engine app tovak-plan-renderer tovakctl tovak-model tovak-demo-server bundle_env bundle_assets
 }
 
 # The sanitized build (./scripts/test --sanitize): a build directory of its

@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 #include "services/asset_bundle.h"
+#include "services/bundle_font_folders.h"
 
 #include <QDir>
 #include <QFont>
@@ -37,9 +38,9 @@ QString registerFolder(const QString& folderName) {
 }  // namespace
 
 void registerBundleFonts() {
-  const QString ofont = registerFolder(QStringLiteral("assets/fonts/ofont"));
+  const QString ofont = registerFolder(ofontFolder());
   if (!ofont.isEmpty()) QFont::insertSubstitution(QStringLiteral("Ofont"), ofont);
-  iconFamily = registerFolder(QStringLiteral("assets/fonts/icons"));
+  iconFamily = registerFolder(iconFontFolder());
 }
 
 QString iconFontFamily() { return iconFamily; }

@@ -1,78 +1,34 @@
 #include "svg/svg_picture.h"
 
-#include <QPainter>
+#include "log/log.h"
 
-#include <pugixml.hpp>
-
-#include <cstring>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
 
 namespace tovak {
-namespace {
 
-bool endsWith(const char* text, const char* suffix) {
-  const std::size_t length = std::strlen(text);
-  const std::size_t suffixLength = std::strlen(suffix);
-  return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
-}
+SvgPicture::SvgPicture(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
-bool isEmbedded(const char* address) {
-  while (*address == ' ' || *address == '\t' || *address == '\r' || *address == '\n') ++address;
-  return qstrnicmp(address, "data:", 5) == 0;
-}
-
-struct Writer final : pugi::xml_writer {
-  QByteArray out;
-  void write(const void* data, std::size_t size) override {
-    out.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-  }
-};
-
-}  // namespace
-
-// QtSvg draws an image element's picture from any file of this machine that
-// its address names; a plan comes from the network and must not reach the
-// kiosk's files. Pictures embedded as data: addresses stay. A text the XML
-// parser refuses is not handed to the renderer at all.
-QByteArray SvgPicture::withoutOutsidePictures(const QByteArray& svg) {
-  pugi::xml_document document;
-  const unsigned options = pugi::parse_full | pugi::parse_ws_pcdata;
-  if (!document.load_buffer(svg.constData(), static_cast<std::size_t>(svg.size()), options, pugi::encoding_utf8))
-    return {};
-  bool changed = false;
-  struct Walker final : pugi::xml_tree_walker {
-    bool* changed;
-    bool for_each(pugi::xml_node& node) override {
-      if (node.type() != pugi::node_element || !(std::strcmp(node.name(), "image") == 0 || endsWith(node.name(), ":image")))
-        return true;
-      for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
-        pugi::xml_attribute next = attribute.next_attribute();
-        if (endsWith(attribute.name(), "href") && !isEmbedded(attribute.value())) {
-          node.remove_attribute(attribute);
-          *changed = true;
-        }
-        attribute = next;
-      }
-      return true;
-    }
-  } walker;
-  walker.changed = &changed;
-  document.traverse(walker);
-  if (!changed) return svg;
-  Writer writer;
-  document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return writer.out;
-}
-
-SvgPicture::SvgPicture(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+SvgPicture::~SvgPicture() { cancelDrawing(); }
 
 void SvgPicture::setSvg(const QString& svg) {
   if (svg == svg_) return;
   svg_ = svg;
-  const QByteArray drawable = svg_.isEmpty() ? QByteArray() : withoutOutsidePictures(svg_.toUtf8());
-  if (drawable.isEmpty() || !renderer_.load(drawable)) renderer_.load(QByteArray());
-  const QSizeF size = renderer_.isValid() ? renderer_.viewBoxF().size() : QSizeF();
-  setImplicitSize(size.width(), size.height());
-  update();
+  document_ = svg_.toUtf8();
+  digest_ = document_.isEmpty() ? QByteArray() : PlanDrawing::digestOf(document_);
+  setLoaded(false);
+  if (document_.isEmpty()) {
+    cancelDrawing();
+    wanted_.reset();
+    shownKey_.reset();
+    picture_ = QImage();
+    pictureSize_ = QSizeF();
+    pictureChanged_ = true;
+    setImplicitSize(0, 0);
+    update();
+  }
+  polish();
   Q_EMIT svgChanged();
 }
 
@@ -83,10 +39,119 @@ QRectF SvgPicture::fitted(const QSizeF& drawing, const QRectF& box) {
           scaled.width(), scaled.height()};
 }
 
-void SvgPicture::paint(QPainter* painter) {
-  if (!renderer_.isValid()) return;
-  const QRectF target = fitted(renderer_.viewBoxF().size(), QRectF(0, 0, width(), height()));
-  if (!target.isEmpty()) renderer_.render(painter, target);
+void SvgPicture::componentComplete() {
+  QQuickItem::componentComplete();
+  complete_ = true;
+  drawing_ = PlanDrawing::of(qmlEngine(this));
+  if (!drawing_) logFailure(lcApp(), QStringLiteral("PlanDrawingError: no plan drawing for this view's engine"));
+  polish();
+}
+
+void SvgPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) polish();
+  update();
+}
+
+void SvgPicture::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickItem::itemChange(change, value);
+  if (change == ItemSceneChange) {
+    // The page is scaled as a whole to the window: a new window size is a
+    // new number of pixels to draw.
+    disconnect(windowResized_);
+    disconnect(windowResizedHeight_);
+    if (value.window) {
+      windowResized_ = connect(value.window, &QWindow::widthChanged, this, [this] { polish(); });
+      windowResizedHeight_ = connect(value.window, &QWindow::heightChanged, this, [this] { polish(); });
+    }
+    polish();
+  } else if (change == ItemDevicePixelRatioHasChanged) {
+    polish();
+  }
+}
+
+QSize SvgPicture::pixelBox() const {
+  if (!window() || width() <= 0 || height() <= 0) return {};
+  const QSizeF onScreen = mapRectToScene(boundingRect()).size() * window()->effectiveDevicePixelRatio();
+  return {qRound(onScreen.width()), qRound(onScreen.height())};
+}
+
+// Once a frame at most: the layout has settled, so the box is the one to draw.
+void SvgPicture::updatePolish() {
+  if (!complete_ || !drawing_ || document_.isEmpty() || !window()) return;
+  PlanKey key{digest_, pixelBox()};
+  // Without a box of its own yet, the document's size is asked for first,
+  // so that a parent that sizes it by that size can.
+  if (key.box.isEmpty() && shownKey_ && shownKey_->digest == digest_) return;
+  if (key.box.isEmpty()) key.box = QSize(0, 0);
+  if (wanted_ == key) return;
+  wanted_ = key;
+  cancelDrawing();
+  setLoaded(false);
+  if (const std::optional<DrawnPlan> plan = drawing_->cached(key)) {
+    show(key, *plan);
+    return;
+  }
+  ticket_ = drawing_->draw(key, document_, this, [this, key](const DrawnPlan& plan) {
+    ticket_.reset();
+    if (wanted_ == key) show(key, plan);
+  });
+}
+
+void SvgPicture::show(const PlanKey& key, const DrawnPlan& plan) {
+  shownKey_ = key;
+  if (!plan.error.isEmpty()) {
+    logFailure(lcApp(), QStringLiteral("PlanDrawingError: %1").arg(plan.error));
+    picture_ = QImage();
+    pictureSize_ = QSizeF();
+    pictureChanged_ = true;
+    setImplicitSize(0, 0);
+    setLoaded(false);
+    update();
+    return;
+  }
+  if (!plan.intrinsicSize.isEmpty()) setImplicitSize(plan.intrinsicSize.width(), plan.intrinsicSize.height());
+  if (plan.picture.isNull()) {  // only the size was asked for
+    polish();
+    return;
+  }
+  picture_ = plan.picture;
+  pictureSize_ = plan.intrinsicSize.isEmpty() ? QSizeF() : plan.intrinsicSize;
+  pictureChanged_ = true;
+  setLoaded(true);
+  update();
+}
+
+void SvgPicture::setLoaded(bool loaded) {
+  if (loaded == loaded_) return;
+  loaded_ = loaded;
+  Q_EMIT loadedChanged();
+}
+
+void SvgPicture::cancelDrawing() {
+  if (ticket_ && drawing_) drawing_->cancel(*ticket_);
+  ticket_.reset();
+}
+
+QSGNode* SvgPicture::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+  if (picture_.isNull()) {
+    delete oldNode;
+    return nullptr;
+  }
+  auto* node = static_cast<QSGImageNode*>(oldNode);
+  if (!node) {
+    node = window()->createImageNode();
+    node->setOwnsTexture(true);
+    pictureChanged_ = true;
+  }
+  if (pictureChanged_) {
+    node->setTexture(window()->createTextureFromImage(picture_));
+    pictureChanged_ = false;
+  }
+  node->setFiltering(QSGTexture::Linear);
+  // A document without a size of its own fills the box; one with it keeps its shape.
+  node->setRect(pictureSize_.isEmpty() ? boundingRect() : fitted(pictureSize_, boundingRect()));
+  return node;
 }
 
 }  // namespace tovak

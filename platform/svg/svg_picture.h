@@ -1,47 +1,76 @@
 #pragma once
 
 // Draws an SVG document given as text, scaled to fit the item's box with its
-// aspect ratio kept and centred. Empty text, or a document the renderer
-// cannot read, draws nothing and has no size of its own. Only what the
-// document holds is drawn: pictures it names by an outside address are not
-// read.
+// aspect ratio kept and centred, at the pixels the box covers on screen. The
+// drawing is done off the UI thread (PlanDrawing); until it arrives the item
+// shows what it showed, scaled to the new box, or nothing. A document that
+// cannot be drawn is logged and shows nothing. Empty text draws nothing and
+// has no size of its own.
 
-#include <QQuickPaintedItem>
+#include "drawn_plan.h"
+#include "plan_drawing.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
 #include <QString>
-#include <QSvgRenderer>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace tovak {
 
-class SvgPicture : public QQuickPaintedItem {
+class SvgPicture : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString svg READ svg WRITE setSvg NOTIFY svgChanged)
-  // Whether a document is drawn.
-  Q_PROPERTY(bool loaded READ loaded NOTIFY svgChanged)
+  // Whether the current document is drawn for the current box.
+  Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 
  public:
   explicit SvgPicture(QQuickItem* parent = nullptr);
+  ~SvgPicture() override;
 
   const QString& svg() const { return svg_; }
   void setSvg(const QString& svg);
-  bool loaded() const { return renderer_.isValid(); }
+  bool loaded() const { return loaded_; }
 
-  // The document without the addresses of pictures outside it (files of
-  // this machine or the network); empty when it is not well-formed XML.
-  static QByteArray withoutOutsidePictures(const QByteArray& svg);
-
-  // Where the drawing goes inside a box of `box`'s size.
+  // Where a drawing of `drawing`'s size goes inside `box`: as large as fits, centred.
   static QRectF fitted(const QSizeF& drawing, const QRectF& box);
-
-  void paint(QPainter* painter) override;
 
  Q_SIGNALS:
   void svgChanged();
+  void loadedChanged();
+
+ protected:
+  void componentComplete() override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+  void updatePolish() override;
+  QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
 
  private:
+  // The box's size in the window's pixels.
+  QSize pixelBox() const;
+  void show(const PlanKey& key, const DrawnPlan& plan);
+  void setLoaded(bool loaded);
+  void cancelDrawing();
+
   QString svg_;
-  QSvgRenderer renderer_;
+  QByteArray document_;
+  QByteArray digest_;
+  QPointer<PlanDrawing> drawing_;
+  bool complete_ = false;
+
+  std::optional<PlanKey> wanted_;  // the newest drawing asked for
+  std::optional<PlanDrawing::Ticket> ticket_;
+  std::optional<PlanKey> shownKey_;
+  QImage picture_;
+  QSizeF pictureSize_;  // the drawing's own size, for fitting the picture
+  bool pictureChanged_ = false;
+  bool loaded_ = false;
+  QMetaObject::Connection windowResized_;
+  QMetaObject::Connection windowResizedHeight_;
 };
 
 }  // namespace tovak

@@ -1,7 +1,7 @@
 # The plan converter as a library of its own; the plan view's state and its
 # QML, and the platform's SVG item, registered in the application's module.
 include(${CMAKE_CURRENT_LIST_DIR}/converter.cmake)
-target_link_libraries(app PUBLIC tovak_svg_converter)
+target_link_libraries(app PUBLIC tovak_svg_converter tovak_plan_drawing)
 tovak_app_sources(
   SOURCES
     svg_image_view_state.cpp

@@ -86,7 +86,7 @@ TEST_F(PackageTest, DependsOnDebiansRuntimePackagesOnly) {
     return result;
   }();
   // Found in the binaries by dpkg-shlibdeps, and what only the QML engine loads.
-  for (const char* wanted : {"libqt6quick6", "libqt6svg6", "libmpv2", "libserialport0", "libx11-6", "libxfixes3",
+  for (const char* wanted : {"libqt6quick6", "librsvg2-2", "libfontconfig1", "libmpv2", "libserialport0", "libx11-6", "libxfixes3",
                              "qml6-module-qtquick", "qml6-module-qtquick-controls", "qml6-module-qtquick-templates",
                              "qml6-module-qtqml-workerscript", "qt6-qpa-plugins"})
     EXPECT_TRUE(names.contains(wanted)) << wanted << " missing from " << depends.join(", ").toStdString();
@@ -95,6 +95,7 @@ TEST_F(PackageTest, DependsOnDebiansRuntimePackagesOnly) {
 
 TEST_F(PackageTest, HoldsTheKioskUnderOnePrefixAndItsConfigurationInEtc) {
   for (const char* path : {"opt/tovak/tovak", "opt/tovak/libtovak_engine.so", "opt/tovak/data/app.so",
+                           "opt/tovak/data/tovak-plan-renderer",
                            "opt/tovak/tovakctl", "opt/tovak/tovak-model", "opt/tovak/tovak-demo-server",
                            "opt/tovak/data/bundle/assets", "usr/lib/systemd/user/tovak.service",
                            "etc/xdg/autostart/tovak-kiosk.desktop"})

@@ -4,6 +4,7 @@
 // plan fitted into its box and centred; a request for every build.
 
 #include "qml_module.h"
+#include "services/asset_bundle.h"
 
 #include "support/event_loop.h"
 #include "support/log_capture.h"
@@ -27,10 +28,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A 100 × 50 plan: a black rectangle over all of it once restyled.
-const std::string kPlan =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\"><style>\t.st0{fill:#000000;}</style>"
-    "<g><rect class=\"st0\" width=\"100\" height=\"50\"/></g></svg>";
+// A 100 × 50 plan: a rectangle of `colour` over all of it once restyled.
+std::string planIn(const std::string& colour) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\"><style>\t.st0{fill:" + colour +
+         ";}</style><g><rect class=\"st0\" width=\"100\" height=\"50\"/></g></svg>";
+}
+const std::string kPlan = planIn("#000000");
+
+// The same in `colour`, but seconds of drawing: blurred shapes of the same colour over it.
+std::string slowPlanIn(const std::string& colour) {
+  std::string shapes;
+  for (int index = 0; index < 60; ++index)
+    shapes += "<rect x=\"" + std::to_string(index % 10 * 10) + "\" y=\"" + std::to_string(index / 10 * 8) +
+              "\" width=\"10\" height=\"10\" fill=\"" + colour + "\" filter=\"url(#b)\"/>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\"><filter id=\"b\" x=\"-5\" y=\"-5\" "
+         "width=\"11\" height=\"11\"><feGaussianBlur stdDeviation=\"4\"/></filter><rect width=\"100\" height=\"50\" "
+         "fill=\"" + colour + "\"/>" + shapes + "</svg>";
+}
 
 std::string pngPicture() {
   QImage picture(40, 20, QImage::Format_RGB32);
@@ -48,6 +62,8 @@ class ImageCustomWidgetTest : public ::testing::Test {
     server.answer("/plan.svg", test::CannedResponse{200, kPlan, "image/svg+xml"});
     server.answer("/plan.SVG", test::CannedResponse{200, pngPicture(), "image/png"});
     server.answer("/picture.png", test::CannedResponse{200, pngPicture(), "image/png"});
+    // The plans are drawn by the renderer installed beside the bundle.
+    AssetBundle::initialize(qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle");
     installAppQmlModule(*view.engine());
     view.resize(600, 400);
   }
@@ -101,6 +117,39 @@ TEST_F(ImageCustomWidgetTest, AnSvgAddressIsRestyledAndDrawnFittedAndCentred) {
   EXPECT_EQ(shot.pixelColor(300, 60), QColor(Qt::black));
   EXPECT_EQ(shot.pixelColor(5, 200), QColor(Qt::black));
   EXPECT_EQ(shot.pixelColor(595, 340), QColor(Qt::black));
+}
+
+TEST_F(ImageCustomWidgetTest, ANewAddressWhileTheOldPlanIsStillDrawingNeverShowsTheOldOne) {
+  server.answer("/slow.svg", test::CannedResponse{200, slowPlanIn("#0000FF"), "image/svg+xml"});
+  server.answer("/fast.svg", test::CannedResponse{200, planIn("#FF0000"), "image/svg+xml"});
+  QQuickItem* root = show(url("/slow.svg"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture") && !find("svgPicture")->property("svg").toString().isEmpty(); }));
+  test::spin(100ms);  // a frame: the slow plan is being drawn
+  root->setProperty("path", url("/fast.svg"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture")->property("loaded").toBool(); }, 10s));
+  EXPECT_EQ(view.grabWindow().pixelColor(300, 200), QColor(Qt::red));
+  // Long enough for the slow one to be finished too: its picture is dropped.
+  test::spin(4s);
+  EXPECT_EQ(view.grabWindow().pixelColor(300, 200), QColor(Qt::red));
+  EXPECT_TRUE(find("svgPicture")->property("loaded").toBool());
+}
+
+TEST_F(ImageCustomWidgetTest, WhileANewSizeIsDrawnTheOldPictureStaysScaledToIt) {
+  server.answer("/slow.svg", test::CannedResponse{200, slowPlanIn("#FF0000"), "image/svg+xml"});
+  QQuickItem* root = show(url("/slow.svg"));
+  ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture") && find("svgPicture")->property("loaded").toBool(); }, 20s));
+  // Narrower: 100 × 50 into 300 × 400 is 300 × 150, from y 125 to 275.
+  root->setWidth(300);
+  test::spin(50ms);
+  ASSERT_FALSE(find("svgPicture")->property("loaded").toBool()) << "drawn again for the new size";
+  const QImage meanwhile = view.grabWindow();
+  saveShot("image_element_resized_meanwhile.png");
+  EXPECT_EQ(meanwhile.pixelColor(150, 200), QColor(Qt::red)) << "the old picture, scaled";
+  EXPECT_EQ(meanwhile.pixelColor(150, 100), QColor(Qt::white));
+  ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture")->property("loaded").toBool(); }, 20s));
+  const QImage redrawn = view.grabWindow();
+  EXPECT_EQ(redrawn.pixelColor(150, 200), QColor(Qt::red));
+  EXPECT_EQ(redrawn.pixelColor(150, 100), QColor(Qt::white));
 }
 
 TEST_F(ImageCustomWidgetTest, OtherAddressesAreRasterPictures) {

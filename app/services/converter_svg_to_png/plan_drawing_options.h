@@ -1,0 +1,20 @@
+#pragma once
+
+#include "svg/plan_drawing.h"
+
+#include <QSize>
+#include <QString>
+
+namespace tovak {
+
+// How a kiosk whose asset bundle is `bundleFolder` draws its plans: with the
+// renderer program installed beside the application (the bundle's parent
+// folder), the bundle's fonts offered to plan text, a time limit, and a
+// bound on the drawings kept.
+PlanDrawing::Options planDrawingOptions(const QString& bundleFolder);
+
+// The pixels of the apartment card's plan on the kiosk's 1920 × 1080 screen:
+// the size a plan is checked at and measured at outside the kiosk.
+QSize cardPlanBox();
+
+}  // namespace tovak

@@ -1,0 +1,82 @@
+#include "plan_drawing.h"
+
+#include <QCryptographicHash>
+#include <QQmlEngine>
+
+namespace tovak {
+namespace {
+constexpr const char* kEngineProperty = "tovakPlanDrawing";
+}
+
+PlanDrawing::PlanDrawing(Options options, QObject* parent)
+    : QObject(parent),
+      cache_(options.cacheBytes),
+      lanes_(std::make_unique<PlanRenderLanes>(std::move(options.renderer), [this](std::uint64_t job, DrawnPlan plan) {
+        // From a lane's thread to ours; dropped if we are gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, job, plan = std::move(plan)] { finished(job, plan); }, Qt::QueuedConnection);
+      })) {}
+
+PlanDrawing::~PlanDrawing() { lanes_.reset(); }
+
+QByteArray PlanDrawing::digestOf(const QByteArray& document) {
+  return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
+}
+
+std::optional<DrawnPlan> PlanDrawing::cached(const PlanKey& key) { return cache_.find(key); }
+
+PlanDrawing::Ticket PlanDrawing::draw(const PlanKey& key, const QByteArray& document, QObject* receiver,
+                                      std::function<void(const DrawnPlan&)> done) {
+  const Ticket ticket = ++lastId_;
+  tickets_.insert(ticket, key);
+  auto pending = pending_.find(key);
+  if (pending == pending_.end()) {
+    const std::uint64_t job = ++lastId_;
+    pending = pending_.insert(key, Pending{job, {}});
+    jobs_.insert(job, key);
+    lanes_->submit(job, document, key.box);
+  }
+  pending->waiters.push_back(Waiter{ticket, receiver, std::move(done)});
+  return ticket;
+}
+
+void PlanDrawing::cancel(Ticket ticket) {
+  const auto key = tickets_.find(ticket);
+  if (key == tickets_.end()) return;
+  const auto pending = pending_.find(*key);
+  tickets_.erase(key);
+  if (pending == pending_.end()) return;
+  std::erase_if(pending->waiters, [ticket](const Waiter& waiter) { return waiter.ticket == ticket; });
+  // Nobody waits any more: a job still queued is not drawn at all.
+  if (pending->waiters.empty() && lanes_->withdraw(pending->job)) {
+    jobs_.remove(pending->job);
+    pending_.erase(pending);
+  }
+}
+
+void PlanDrawing::finished(std::uint64_t job, const DrawnPlan& plan) {
+  const auto key = jobs_.find(job);
+  if (key == jobs_.end()) return;
+  const PlanKey planKey = *key;
+  jobs_.erase(key);
+  const Pending pending = pending_.take(planKey);
+  bool wanted = false;
+  for (const Waiter& waiter : pending.waiters) wanted = wanted || waiter.receiver;
+  // A drawing nobody waits for any more is dropped, not kept.
+  if (wanted && plan.cacheable) cache_.insert(planKey, plan);
+  for (const Waiter& waiter : pending.waiters) {
+    tickets_.remove(waiter.ticket);
+    if (waiter.receiver) waiter.done(plan);
+  }
+}
+
+void PlanDrawing::install(QQmlEngine& engine, Options options) {
+  if (of(&engine)) return;
+  engine.setProperty(kEngineProperty, QVariant::fromValue(static_cast<QObject*>(new PlanDrawing(std::move(options), &engine))));
+}
+
+PlanDrawing* PlanDrawing::of(const QQmlEngine* engine) {
+  return engine ? qobject_cast<PlanDrawing*>(engine->property(kEngineProperty).value<QObject*>()) : nullptr;
+}
+
+}  // namespace tovak

@@ -1,0 +1,78 @@
+#pragma once
+
+// Plans drawn without the UI thread waiting: a drawing of a document for a
+// box of pixels comes from the cache of recent drawings, or is drawn on a
+// worker lane and handed back on the UI thread. Several views asking for the
+// same drawing at once share one. One per QML engine, found by the views
+// when they are created.
+
+#include "drawn_plan.h"
+#include "drawn_plan_cache.h"
+#include "plan_render_lanes.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QQmlEngine;
+
+namespace tovak {
+
+class PlanDrawing : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    PlanRendererSettings renderer;
+    // Bytes of pictures kept; see plan_drawing_options.cpp for the figure.
+    qint64 cacheBytes = 0;
+  };
+  using Ticket = std::uint64_t;
+
+  explicit PlanDrawing(Options options, QObject* parent = nullptr);
+  ~PlanDrawing() override;
+
+  static QByteArray digestOf(const QByteArray& document);
+
+  // The drawing when the cache has it.
+  std::optional<DrawnPlan> cached(const PlanKey& key);
+  // Draws the document for `key` on a lane; `done` runs later on this thread,
+  // unless the ticket is cancelled or `receiver` is gone by then.
+  Ticket draw(const PlanKey& key, const QByteArray& document, QObject* receiver,
+              std::function<void(const DrawnPlan&)> done);
+  void cancel(Ticket ticket);
+
+  const DrawnPlanCache& cache() const { return cache_; }
+
+  // The engine's own; made once for it.
+  static void install(QQmlEngine& engine, Options options);
+  static PlanDrawing* of(const QQmlEngine* engine);
+
+ private:
+  struct Waiter {
+    Ticket ticket;
+    QPointer<QObject> receiver;
+    std::function<void(const DrawnPlan&)> done;
+  };
+  struct Pending {
+    std::uint64_t job;
+    std::vector<Waiter> waiters;
+  };
+  void finished(std::uint64_t job, const DrawnPlan& plan);
+
+  DrawnPlanCache cache_;
+  QHash<PlanKey, Pending> pending_;
+  QHash<std::uint64_t, PlanKey> jobs_;
+  QHash<Ticket, PlanKey> tickets_;
+  std::uint64_t lastId_ = 0;
+  // Last, so that its lanes stop before the rest goes.
+  std::unique_ptr<PlanRenderLanes> lanes_;
+};
+
+}  // namespace tovak

@@ -1,0 +1,69 @@
+#pragma once
+
+// Worker threads that draw plans, each through a renderer program of its
+// own (tovak-plan-renderer). A drawing that passes the time limit, or a
+// renderer that stops, costs only that renderer: it is stopped and the next
+// drawing starts a new one. Jobs wait in one queue, first come first drawn.
+
+#include "drawn_plan.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QProcess;
+class QThread;
+
+namespace tovak {
+
+struct PlanRendererSettings {
+  QString program;          // the renderer program
+  QStringList fontFolders;  // fonts offered to plan text
+  int lanes = 2;
+  std::chrono::milliseconds timeLimit{5000};
+};
+
+class PlanRenderLanes {
+ public:
+  // `drawn` is called on a lane's thread with the job's id and its result.
+  PlanRenderLanes(PlanRendererSettings settings, std::function<void(std::uint64_t, DrawnPlan)> drawn);
+  // Stops every lane (a drawing under way is abandoned) and waits for them.
+  ~PlanRenderLanes();
+  PlanRenderLanes(const PlanRenderLanes&) = delete;
+  PlanRenderLanes& operator=(const PlanRenderLanes&) = delete;
+
+  void submit(std::uint64_t id, QByteArray document, QSize box);
+  // Takes a job back if no lane has started it; false when one has.
+  bool withdraw(std::uint64_t id);
+
+ private:
+  struct Job {
+    std::uint64_t id = 0;
+    QByteArray document;
+    QSize box;
+  };
+  void run();
+  DrawnPlan draw(std::unique_ptr<QProcess>& renderer, const Job& job);
+
+  const PlanRendererSettings settings_;
+  const std::function<void(std::uint64_t, DrawnPlan)> drawn_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> queue_;
+  std::atomic<bool> stopping_ = false;
+  // Qt threads, which QProcess needs for its pipes; started with the first jobs.
+  std::vector<std::unique_ptr<QThread>> threads_;
+};
+
+}  // namespace tovak

@@ -1,0 +1,215 @@
+// Plans drawn by the kiosk's plan drawing: the real renderer program on
+// worker lanes, results handed back on the UI thread, a drawing that takes
+// too long given up with its renderer stopped, a renderer that dies replaced,
+// nothing delivered to a view that no longer waits, and the bundle's fonts
+// offered to plan text.
+
+#include "svg/plan_drawing.h"
+
+#include "services/converter_svg_to_png/plan_drawing_options.h"
+
+#include "support/event_loop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+
+namespace tovak {
+namespace {
+
+using namespace std::chrono_literals;
+
+QString bundle() { return qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle"; }
+
+PlanDrawing::Options options(int lanes = 2, std::chrono::milliseconds timeLimit = 5s) {
+  PlanDrawing::Options options = planDrawingOptions(bundle());
+  options.renderer.lanes = lanes;
+  options.renderer.timeLimit = timeLimit;
+  return options;
+}
+
+const QByteArray kRed = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">"
+                        "<rect width=\"200\" height=\"100\" fill=\"#FF0000\"/></svg>";
+
+// Many elements each with a large blur: minutes of librsvg's time.
+QByteArray endlessPlan() {
+  QByteArray shapes;
+  for (int index = 0; index < 2000; ++index)
+    shapes += "<rect x=\"" + QByteArray::number(index % 40 * 25) + "\" y=\"" + QByteArray::number(index / 40 * 20) +
+              "\" width=\"40\" height=\"40\" filter=\"url(#b)\"/>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1000 1000\"><filter id=\"b\" x=\"-2\" y=\"-2\" "
+         "width=\"5\" height=\"5\"><feGaussianBlur stdDeviation=\"40\"/></filter>" +
+         shapes + "</svg>";
+}
+
+PlanKey keyOf(const QByteArray& document, QSize box) { return PlanKey{PlanDrawing::digestOf(document), box}; }
+
+// Draws and waits for the result on this thread's event loop.
+std::optional<DrawnPlan> drawAndWait(PlanDrawing& drawing, const QByteArray& document, QSize box,
+                                     std::chrono::milliseconds patience = 20s) {
+  std::optional<DrawnPlan> result;
+  QObject receiver;
+  drawing.draw(keyOf(document, box), document, &receiver, [&](const DrawnPlan& plan) { result = plan; });
+  test::waitUntil([&] { return result.has_value(); }, patience);
+  return result;
+}
+
+// The plan renderers this test has started and that still run.
+QList<int> runningRenderers() {
+  QList<int> found;
+  const QString self = QString::number(QCoreApplication::applicationPid());
+  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QString line = QString::fromUtf8(stat.readAll());
+    const qsizetype close = line.lastIndexOf(')');
+    const QStringList fields = line.mid(close + 2).split(' ');
+    // A zombie is already gone; its parent has only to collect it.
+    if (line.contains("(tovak-plan-ren") && fields.value(1) == self && fields.value(0) != "Z") found << pid.toInt();
+  }
+  return found;
+}
+
+TEST(PlanDrawing, APlanIsDrawnOnALaneFittedIntoItsBox) {
+  PlanDrawing drawing(options());
+  const std::optional<DrawnPlan> plan = drawAndWait(drawing, kRed, QSize(300, 300));
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(plan->error.isEmpty()) << plan->error.toStdString();
+  EXPECT_EQ(plan->picture.size(), QSize(300, 150));
+  EXPECT_EQ(plan->intrinsicSize, QSizeF(200, 100));
+  EXPECT_EQ(plan->picture.pixelColor(150, 75), QColor(Qt::red));
+  EXPECT_TRUE(drawing.cached(keyOf(kRed, QSize(300, 300)))) << "kept for the next visit";
+  EXPECT_FALSE(drawing.cached(keyOf(kRed, QSize(54, 73))));
+}
+
+TEST(PlanDrawing, ADocumentLibrsvgRefusesIsReportedAndKept) {
+  PlanDrawing drawing(options());
+  const QByteArray html = "<html><body>not a plan</body></html>";
+  const std::optional<DrawnPlan> plan = drawAndWait(drawing, html, QSize(100, 100));
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(plan->picture.isNull());
+  EXPECT_FALSE(plan->error.isEmpty());
+  EXPECT_TRUE(drawing.cached(keyOf(html, QSize(100, 100))));
+}
+
+TEST(PlanDrawing, ADrawingPastTheTimeLimitIsGivenUpItsRendererStoppedAndTheNextPlanDrawn) {
+  PlanDrawing drawing(options(1, 1s));
+  const std::optional<DrawnPlan> endless = drawAndWait(drawing, endlessPlan(), QSize(1000, 1000));
+  ASSERT_TRUE(endless);
+  EXPECT_TRUE(endless->picture.isNull());
+  EXPECT_TRUE(endless->error.contains("given up")) << endless->error.toStdString();
+  EXPECT_FALSE(drawing.cached(keyOf(endlessPlan(), QSize(1000, 1000)))) << "another moment may draw it";
+  EXPECT_TRUE(runningRenderers().isEmpty()) << "the renderer that was drawing it is stopped";
+
+  const std::optional<DrawnPlan> next = drawAndWait(drawing, kRed, QSize(100, 100));
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->error.isEmpty()) << next->error.toStdString();
+  EXPECT_EQ(next->picture.size(), QSize(100, 50));
+}
+
+TEST(PlanDrawing, ARendererThatDiesIsReportedAndReplaced) {
+  PlanDrawing drawing(options(1));
+  std::optional<DrawnPlan> lost;
+  QObject receiver;
+  drawing.draw(keyOf(endlessPlan(), QSize(1000, 1000)), endlessPlan(), &receiver,
+               [&](const DrawnPlan& plan) { lost = plan; });
+  ASSERT_TRUE(test::waitUntil([] { return runningRenderers().size() == 1; }));
+  ::kill(runningRenderers().front(), SIGKILL);
+  ASSERT_TRUE(test::waitUntil([&] { return lost.has_value(); }));
+  EXPECT_TRUE(lost->error.contains("stopped while drawing")) << lost->error.toStdString();
+
+  const std::optional<DrawnPlan> next = drawAndWait(drawing, kRed, QSize(100, 100));
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->error.isEmpty()) << next->error.toStdString();
+}
+
+TEST(PlanDrawing, AMissingRendererIsReported) {
+  PlanDrawing::Options missing = options();
+  missing.renderer.program = "/nonexistent/tovak-plan-renderer";
+  PlanDrawing drawing(missing);
+  const std::optional<DrawnPlan> plan = drawAndWait(drawing, kRed, QSize(100, 100));
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(plan->error.contains("cannot start")) << plan->error.toStdString();
+}
+
+TEST(PlanDrawing, NothingIsHandedToAViewThatNoLongerWaits) {
+  PlanDrawing drawing(options(1, 2s));
+  int delivered = 0;
+  auto gone = std::make_unique<QObject>();
+  QObject stays;
+  // Queued behind a slow drawing, so that both are taken back before they are drawn.
+  const QByteArray slow = endlessPlan();
+  drawing.draw(keyOf(slow, QSize(1000, 1000)), slow, gone.get(), [&](const DrawnPlan&) { ++delivered; });
+  const PlanDrawing::Ticket cancelled =
+      drawing.draw(keyOf(kRed, QSize(10, 10)), kRed, &stays, [&](const DrawnPlan&) { ++delivered; });
+  drawing.draw(keyOf(kRed, QSize(20, 20)), kRed, gone.get(), [&](const DrawnPlan&) { ++delivered; });
+  drawing.cancel(cancelled);
+  gone.reset();
+  // A third drawing after them shows when the lane has passed them.
+  const std::optional<DrawnPlan> last = drawAndWait(drawing, kRed, QSize(30, 30), 10s);
+  EXPECT_TRUE(last);
+  EXPECT_EQ(delivered, 0);
+  EXPECT_FALSE(drawing.cached(keyOf(kRed, QSize(10, 10))));
+}
+
+TEST(PlanDrawing, TheBundlesFontsAreOfferedToPlanText) {
+  // A font configuration without any system font: text can only use the fonts given.
+  QTemporaryDir folder;
+  QFile config(folder.filePath("fonts.conf"));
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><cachedir>" +
+               folder.path().toUtf8() + "/cache</cachedir></fontconfig>");
+  config.close();
+  const QByteArray previous = qgetenv("FONTCONFIG_FILE");
+  qputenv("FONTCONFIG_FILE", config.fileName().toUtf8());
+
+  const QByteArray label = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 50\"><text x=\"10\" y=\"40\" "
+                           "style=\"font-family:Inter;font-size:36px;fill:#000000\">Кухня</text></svg>";
+  const auto inked = [&](bool withBundleFonts) {
+    PlanDrawing::Options settings = options(1);
+    if (!withBundleFonts) settings.renderer.fontFolders.clear();
+    PlanDrawing drawing(settings);
+    const std::optional<DrawnPlan> plan = drawAndWait(drawing, label, QSize(200, 50));
+    int ink = 0;
+    for (int y = 0; plan && y < plan->picture.height(); ++y)
+      for (int x = 0; x < plan->picture.width(); ++x) ink += plan->picture.pixelColor(x, y).alpha() > 128;
+    return ink;
+  };
+  const int withFonts = inked(true);
+  const int withoutFonts = inked(false);
+  qputenv("FONTCONFIG_FILE", previous);
+  EXPECT_GT(withFonts, 400);
+  EXPECT_LT(withoutFonts, withFonts / 4);
+}
+
+TEST(DrawnPlanCache, KeepsTheDrawingsUsedLastWithinItsBound) {
+  const auto drawingOf = [](int megabytes) {
+    DrawnPlan plan;
+    plan.picture = QImage(512, 512 * megabytes, QImage::Format_ARGB32_Premultiplied);
+    return plan;
+  };
+  const auto key = [](int width) { return PlanKey{"plan", QSize(width, 1)}; };
+  DrawnPlanCache cache(3 << 20);
+  cache.insert(key(1), drawingOf(1));
+  cache.insert(key(2), drawingOf(1));
+  cache.insert(key(3), drawingOf(1));
+  EXPECT_TRUE(cache.find(key(1))) << "and now used last";
+  cache.insert(key(4), drawingOf(1));
+  EXPECT_FALSE(cache.find(key(2))) << "used longest ago";
+  EXPECT_TRUE(cache.find(key(1)));
+  EXPECT_TRUE(cache.find(key(3)));
+  EXPECT_TRUE(cache.find(key(4)));
+  EXPECT_EQ(cache.bytes(), 3 << 20);
+
+  cache.insert(key(5), drawingOf(4));
+  EXPECT_FALSE(cache.find(key(5))) << "larger than the whole bound";
+  EXPECT_EQ(cache.count(), 3);
+}
+
+}  // namespace
+}  // namespace tovak
