@@ -16,9 +16,12 @@ struct Command {
   QCoro::Task<int> (*run)(QStringList arguments);
 };
 
-// Loads the kiosk's environment file: `--env FILE` from `arguments` (removed
-// from them), else the bundle's own beside this program. Writes an error
-// line and returns false when it cannot.
-bool loadKioskEnv(QStringList& arguments);
+// The environment file given by `--env FILE`, for every command that reads one.
+void useEnvFile(const QString& path);
+
+// Loads the kiosk's environment file: the one given by `--env`, else the
+// bundle's own beside this program (else the installed one). Writes an
+// error line and returns false when it cannot.
+bool loadKioskEnv();
 
 }  // namespace tovakctl

@@ -10,18 +10,15 @@
 
 namespace tovakctl {
 
-bool loadKioskEnv(QStringList& arguments) {
+namespace {
+std::optional<QString> envFile;
+}
+
+void useEnvFile(const QString& path) { envFile = path; }
+
+bool loadKioskEnv() {
   // The kiosk's own rule: the bundle's .env beside us, else the installed one.
-  std::optional<QString> path;
-  const qsizetype at = arguments.indexOf(QStringLiteral("--env"));
-  if (at >= 0) {
-    if (at + 1 >= arguments.size()) {
-      std::fprintf(stderr, "tovakctl: --env needs a file\n");
-      return false;
-    }
-    path = arguments.at(at + 1);
-    arguments.remove(at, 2);
-  }
+  const std::optional<QString>& path = envFile;
   try {
     if (path)
       awaitTask(tovak::Env::instance().load(*path));

@@ -39,7 +39,7 @@ QCoro::Task<bool> reached(ComPortCommands& link) {
 
 QCoro::Task<int> lamp(QStringList arguments) {
   static constexpr const char* usage = "lamp N on|off [--env FILE]";
-  if (!loadKioskEnv(arguments)) co_return 1;
+  if (!loadKioskEnv()) co_return 1;
   bool isNumber = false;
   const uint number = arguments.value(0).toUInt(&isNumber);
   const QString state = arguments.value(1);
@@ -53,7 +53,7 @@ QCoro::Task<int> lamp(QStringList arguments) {
 }
 
 QCoro::Task<int> allOff(QStringList arguments) {
-  if (!loadKioskEnv(arguments)) co_return 1;
+  if (!loadKioskEnv()) co_return 1;
   if (!arguments.isEmpty()) co_return usageError("all-off [--env FILE]");
 
   auto link = ComPortCommands::instance(tovak::Env::instance().get(QStringLiteral("NAME_PORT")));
@@ -64,7 +64,7 @@ QCoro::Task<int> allOff(QStringList arguments) {
 
 QCoro::Task<int> walk(QStringList arguments) {
   static constexpr const char* usage = "walk [--delay MS] [--env FILE]";
-  if (!loadKioskEnv(arguments)) co_return 1;
+  if (!loadKioskEnv()) co_return 1;
   int delayMs = kDefaultWalkDelayMs;
   if (const qsizetype at = arguments.indexOf(QStringLiteral("--delay")); at >= 0) {
     bool isNumber = false;

@@ -25,7 +25,7 @@ std::vector<Command> commands() {
 }
 
 int usage(const std::vector<Command>& all) {
-  std::fprintf(stderr, "usage: tovakctl COMMAND [ARGUMENTS]\n\ncommands:\n");
+  std::fprintf(stderr, "usage: tovakctl [--env FILE] COMMAND [ARGUMENTS]\n\ncommands:\n");
   for (const Command& command : all)
     std::fprintf(stderr, "  %-34s %s\n", command.usage.toUtf8().constData(), command.summary.toUtf8().constData());
   return 2;
@@ -38,6 +38,15 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QStringList arguments = application.arguments().mid(1);
   const auto all = tovakctl::commands();
+  // --env FILE may stand anywhere, before the command's name or among its arguments.
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--env")); at >= 0) {
+    if (at + 1 >= arguments.size()) {
+      std::fprintf(stderr, "tovakctl: --env needs a file\n");
+      return 2;
+    }
+    tovakctl::useEnvFile(arguments.at(at + 1));
+    arguments.remove(at, 2);
+  }
   if (arguments.isEmpty()) return tovakctl::usage(all);
   const QString name = arguments.takeFirst();
   for (const tovakctl::Command& command : all) {

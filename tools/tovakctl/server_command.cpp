@@ -112,7 +112,7 @@ class Report {
 // The kiosk's own client settings on the configured BASE_URL; none (after an
 // error line) when the arguments or the address will not do.
 std::optional<HttpOptions> kioskHttpOptions(QStringList& arguments) {
-  if (!loadKioskEnv(arguments)) return std::nullopt;
+  if (!loadKioskEnv()) return std::nullopt;
   if (!arguments.isEmpty()) {
     std::fprintf(stderr, "usage: tovakctl server [--env FILE]\n");
     return std::nullopt;

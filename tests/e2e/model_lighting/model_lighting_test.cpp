@@ -45,9 +45,11 @@ class Tovakctl {
     env.write("BASE_URL=http://127.0.0.1:1\nNAME_PORT=" + namePort.toUtf8() + "\n");
   }
 
-  // Runs `tovakctl ARGUMENTS --env FILE`, keeping the event loop going; its exit status.
-  int run(QStringList arguments) {
-    arguments << QStringLiteral("--env") << folder_.filePath(QStringLiteral(".env"));
+  // Runs `tovakctl ARGUMENTS --env FILE` (or with --env first), keeping the event loop going; its exit status.
+  enum class EnvAt { End, Front };
+  int run(QStringList arguments, EnvAt at = EnvAt::End) {
+    const QStringList env{QStringLiteral("--env"), folder_.filePath(QStringLiteral(".env"))};
+    arguments = at == EnvAt::End ? arguments + env : env + arguments;
     QProcess process;
     process.start(test::distProgram(QStringLiteral("tovakctl")), arguments);
     EXPECT_TRUE(test::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 60s));
@@ -104,7 +106,9 @@ TEST(ModelLightingTest, TovakctlSwitchesOneLampAndAllLamps) {
   Tovakctl tovakctl(model.portName());
 
   EXPECT_EQ(tovakctl.run({QStringLiteral("lamp"), QStringLiteral("1007"), QStringLiteral("on")}), 0);
-  EXPECT_EQ(tovakctl.run({QStringLiteral("lamp"), QStringLiteral("304"), QStringLiteral("on")}), 0);
+  EXPECT_EQ(tovakctl.run({QStringLiteral("lamp"), QStringLiteral("304"), QStringLiteral("on")}, Tovakctl::EnvAt::Front),
+            0)
+      << tovakctl.errors().toStdString();
   EXPECT_EQ(tovakctl.run({QStringLiteral("lamp"), QStringLiteral("1007"), QStringLiteral("off")}), 0);
   EXPECT_EQ(tovakctl.run({QStringLiteral("all-off")}), 0);
 

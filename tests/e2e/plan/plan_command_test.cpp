@@ -6,8 +6,11 @@
 
 #include "support/loopback_server.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -80,12 +83,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureRow{"Unreachable", {0, ""}, "connection error"},
                       FailureRow{"NotFound", {404, "missing", "text/plain"}, "status 404"},
                       FailureRow{"NoContent", {204, ""}, "the plan is empty"},
-                      FailureRow{"NotXml", {200, "Service unavailable", "text/plain"}, "text outside"},
-                      FailureRow{"NoStyleElement", {200, "<svg><g/></svg>", "image/svg+xml"}, "no style element"},
-                      FailureRow{"RuleWithoutABrace", {200, "<svg><style>\t.a{A}\t.b fill:red;</style></svg>",
-                                                       "image/svg+xml"},
-                                 "without a brace"}),
+                      FailureRow{"NotXml", {200, "Service unavailable", "text/plain"}, "text outside"}),
     [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+
+TEST(PlanCommand, APlanIsDrawnAsTheKioskDrawsItIntoAPng) {
+  DemoServerProcess server;
+  ASSERT_FALSE(server.baseUrl().isEmpty());
+  QTemporaryDir folder;
+  const QString png = folder.filePath("plan.png");
+  // --env is taken wherever it stands, though drawing a plan reads no configuration.
+  const CommandRun run = tovakctl({"--env", "/nonexistent/.env", "plan", server.baseUrl() + "/plans/50001.svg", "--png",
+                                   png, "--size", "400x400"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_TRUE(run.out.isEmpty());
+  const QImage picture(png);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(std::max(picture.width(), picture.height()), 400) << "as large as fits, its shape kept";
+  EXPECT_LT(std::min(picture.width(), picture.height()), 400);
+  // Walls in their colour: the restyled classes were drawn.
+  int walls = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) walls += picture.pixelColor(x, y) == QColor(0x3C, 0x3C, 0x3B);
+  EXPECT_GT(walls, 1000);
+}
+
+TEST(PlanCommand, APlanTheRendererRefusesIsOneLogLineAndNoFile) {
+  test::LoopbackServer server;
+  server.answer("/plan.svg", test::CannedResponse{200, "<html><body>not a plan</body></html>", "image/svg+xml"});
+  QTemporaryDir folder;
+  const CommandRun run =
+      tovakctl({"plan", QString::fromStdString(server.baseUrl()) + "/plan.svg", "--png", folder.filePath("plan.png")});
+  EXPECT_EQ(run.exitCode, 1);
+  const QStringList lines = run.errors.trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 1) << run.errors.toStdString();
+  EXPECT_TRUE(lines.front().contains(QRegularExpression("^.*\\[--- PlanDrawingError: .+ ---\\]$"))) << lines.front().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("plan.png")));
+}
+
+TEST(PlanCommand, WrongArgumentsAreAUsageError) {
+  for (const QStringList& arguments : {QStringList{"plan"}, QStringList{"plan", "http://a/b.svg", "--size", "10x10"},
+                                       QStringList{"plan", "http://a/b.svg", "--png", "x.png", "--size", "10"},
+                                       QStringList{"plan", "http://a/b.svg", "--png"},
+                                       QStringList{"plan", "http://a/b.svg", "http://a/c.svg"}}) {
+    const CommandRun run = tovakctl(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.errors.startsWith("usage: tovakctl plan")) << run.errors.toStdString();
+  }
+}
 
 }  // namespace
 }  // namespace tovak
