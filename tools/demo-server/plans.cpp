@@ -42,8 +42,8 @@ const char* kStyle =
     "\t.st4{fill:none;stroke:#3C3C3B;stroke-width:5;stroke-miterlimit:10;}\n"
     "\t.st5{fill:#DCEBF5;stroke:#3C3C3B;stroke-width:2;stroke-miterlimit:10;}\n"
     "\t.st6{fill:none;stroke:#9D9D9C;stroke-width:1.5;stroke-miterlimit:10;}\n"
-    "\t.st7{font-family:'Inter-Medium';font-size:16px;fill:#3C3C3B;}\n"
-    "\t.st8{font-family:'Inter-Regular';font-size:14px;fill:#706F6F;}\n"
+    "\t.st7{font-family:'Inter', sans-serif;font-weight:500;font-size:16px;fill:#3C3C3B;}\n"
+    "\t.st8{font-family:'Inter', sans-serif;font-size:14px;fill:#706F6F;}\n"
     "\t.st9{fill:#F2EFE9;}\n"
     "\t.st10{fill:none;stroke:#D8CFC0;stroke-width:1;stroke-miterlimit:10;}\n"
     "\t.st11{fill:#E3E3E3;}\n"
@@ -51,14 +51,21 @@ const char* kStyle =
     "\t.st13{fill:none;stroke:#3C3C3B;stroke-width:1;stroke-miterlimit:10;}\n"
     "\t.st14{fill:#FFFFFF;stroke:#9D9D9C;stroke-width:1.5;stroke-miterlimit:10;}\n"
     "\t.st15{fill:none;stroke:#B2B2B2;stroke-width:1;stroke-miterlimit:10;}\n"
-    "\t.st16{font-family:'Inter-Regular';font-size:11px;fill:#9D9D9C;}\n"
+    "\t.st16{font-family:'Inter', sans-serif;font-size:11px;fill:#9D9D9C;}\n"
+    "\t.st17{clip-path:url(#SVGID_2_);}\n"
+    "\t.st18{fill:url(#Hatch);}\n"
+    "\t.st19{fill:none;stroke:#B2B2B2;stroke-width:1;stroke-miterlimit:10;marker-start:url(#Arrow);"
+    "marker-end:url(#Arrow);}\n"
     "</style>\n";
 
-// Fill patterns. Editors also leave swatches behind that nothing uses: the
-// first one is such a leftover, a pattern with a single child.
+// Fill patterns, the door symbol and the dimension arrow. Editors also leave
+// swatches behind that nothing uses: the first pattern is such a leftover, a
+// lone picture.
 const char* kPatterns =
     "<pattern  width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\" id=\"Unnamed_Pattern\" viewBox=\"0 0 8 8\" "
-    "style=\"overflow:visible;\"><rect class=\"st0\" width=\"8\" height=\"8\"/></pattern>\n"
+    "style=\"overflow:visible;\"><image width=\"8\" height=\"8\" xlink:href=\"data:image/png;base64,"
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg==\"/>"
+    "</pattern>\n"
     "<defs>\n"
     "\t<pattern  width=\"24\" height=\"12\" patternUnits=\"userSpaceOnUse\" id=\"Parquet\" viewBox=\"0 0 24 12\" "
     "style=\"overflow:visible;\">\n"
@@ -76,6 +83,16 @@ const char* kPatterns =
     "\t\t\t<polyline class=\"st10\" points=\"0,16 0,0 16,0\"/>\n"
     "\t\t</g>\n"
     "\t</pattern>\n"
+    // A hatch: one stroke, turned; the pattern repeats it.
+    "\t<pattern  width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" id=\"Hatch\" "
+    "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" "
+    "style=\"stroke:#7F9DB4;stroke-width:2;\"/></pattern>\n"
+    "\t<symbol id=\"Door\" viewBox=\"0 0 36 36\">\n"
+    "\t\t<path class=\"st6\" d=\"M0,0v36c19.8,0,36-16.2,36-36\"/>\n"
+    "\t\t<line class=\"st13\" x1=\"0\" y1=\"0\" x2=\"36\" y2=\"0\"/>\n"
+    "\t</symbol>\n"
+    "\t<marker id=\"Arrow\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"7\" markerHeight=\"7\" "
+    "orient=\"auto-start-reverse\"><path d=\"M0,0L10,5L0,10z\" style=\"fill:#B2B2B2;\"/></marker>\n"
     "</defs>\n";
 
 std::string header(const std::string& id, double width, double height) {
@@ -103,6 +120,13 @@ std::string text(const char* style, double x, double y, const std::string& conte
          "</text>\n";
 }
 
+// A room's name and area in two lines, each placed on its own, as editors
+// export a label of several lines.
+std::string label(double x, double y, const std::string& name, const std::string& area) {
+  return "\t<text class=\"st7\"><tspan x=\"" + n(x) + "\" y=\"" + n(y) + "\">" + name + "</tspan><tspan x=\"" + n(x) +
+         "\" y=\"" + n(y + 22) + "\" class=\"st8\">" + area + "</tspan></text>\n";
+}
+
 std::string circle(const char* style, double cx, double cy, double r) {
   return "\t<circle class=\"" + std::string(style) + "\" cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) +
          "\"/>\n";
@@ -128,16 +152,14 @@ std::string hatching(double left, double top, double width, double depth) {
   return strokes;
 }
 
-// A dimension line above a span: the line, its two ticks and the length in metres.
+// A dimension line above a span: the line with an arrow at each end, and the length in metres.
 std::string dimension(double from, double to, double y) {
   std::ostringstream metres;
   metres.setf(std::ios::fixed);
   metres.precision(2);
   metres << (to - from) / kPixelsPerMetre;
-  return line("st15", from, y, to, y) + line("st15", from - 3, y + 3, from + 3, y - 3) +
-         line("st15", to - 3, y + 3, to + 3, y - 3) +
-         "\t<text transform=\"matrix(1 0 0 1 " + n((from + to) / 2 - 12) + " " + n(y - 4) + ")\" class=\"st16\">" +
-         metres.str() + "</text>\n";
+  return line("st19", from, y, to, y) + "\t<text transform=\"matrix(1 0 0 1 " + n((from + to) / 2 - 12) + " " +
+         n(y - 4) + ")\" class=\"st16\">" + metres.str() + "</text>\n";
 }
 
 // The furniture an editor's library would place in a zone of this name.
@@ -194,15 +216,27 @@ std::string bathroom(double x, double y, double width, double depth) {
          ellipse("st14", x + width - 0.35 * m, bath - 0.45 * m, 0.18 * m, 0.2 * m);
 }
 
-// A door of 0.9 m hinged at (x, y), opening into the room below it.
+// A door of 0.9 m hinged at (x, y), opening into the room below it: the
+// library's door symbol placed there.
 std::string door(double x, double y) {
   const double leaf = 0.9 * kPixelsPerMetre;
-  return "\t<path class=\"st6\" d=\"M" + n(x) + "," + n(y) + "v" + n(leaf) + "c" + n(leaf * 0.55) + ",0," + n(leaf) +
-         "," + n(-leaf * 0.45) + "," + n(leaf) + "," + n(-leaf) + "\"/>\n";
+  return "\t<use xlink:href=\"#Door\" width=\"" + n(leaf) + "\" height=\"" + n(leaf) + "\" x=\"" + n(x) + "\" y=\"" +
+         n(y) + "\" style=\"overflow:visible;\"/>\n";
 }
 
-std::string group(const std::string& id, const std::string& shapes) {
-  return "<g id=\"" + id + "\">\n" + shapes + "</g>\n";
+std::string group(const std::string& id, const std::string& shapes, const std::string& attributes = "") {
+  return "<g id=\"" + id + "\"" + attributes + ">\n" + shapes + "</g>\n";
+}
+
+// The clip paths as an editor writes them: the furniture is cut at the
+// apartment's inner walls through a class rule (.st17), the outdoor hatch at
+// the balcony's edge through an attribute.
+std::string clipPaths(double left, double top, double width, double depth, double outsideFrom, double outside) {
+  return "<defs>\n\t<rect id=\"SVGID_1_\" x=\"" + n(left + 5) + "\" y=\"" + n(top + 5) + "\" width=\"" + n(width - 10) +
+         "\" height=\"" + n(depth - 10) + "\"/>\n</defs>\n<clipPath id=\"SVGID_2_\">\n\t<use xlink:href=\"#SVGID_1_\" "
+         "style=\"overflow:visible;\"/>\n</clipPath>\n<clipPath id=\"Outside\">\n\t<rect x=\"" + n(outsideFrom) +
+         "\" y=\"" + n(top + depth) + "\" width=\"" + n(left + width - outsideFrom) + "\" height=\"" +
+         n(std::max(outside, 1.0)) + "\"/>\n</clipPath>\n";
 }
 
 struct Zone {
@@ -253,11 +287,9 @@ std::string apartmentPlan(const Apartment& apartment) {
   std::string fittings = bathroom(left, top + hallDepth, strip, depth - hallDepth);
   std::string dimensions = dimension(left, left + width, top - 30) + dimension(left, left + strip, top - 14);
   std::string labels =
-      text("st7", left + 12, top + 30, "Прихожая") +
-      text("st8", left + 12, top + 52, areaLabel(strip * hallDepth / kPixelsPerMetre / kPixelsPerMetre)) +
-      text("st7", left + 12, top + hallDepth + 30, apartment.twoBathrooms ? "Санузлы" : "Санузел") +
-      text("st8", left + 12, top + hallDepth + 52,
-           areaLabel(strip * (depth - hallDepth) / kPixelsPerMetre / kPixelsPerMetre));
+      label(left + 12, top + 30, "Прихожая", areaLabel(strip * hallDepth / kPixelsPerMetre / kPixelsPerMetre)) +
+      label(left + 12, top + hallDepth + 30, apartment.twoBathrooms ? "Санузлы" : "Санузел",
+            areaLabel(strip * (depth - hallDepth) / kPixelsPerMetre / kPixelsPerMetre));
 
   // Rooms in rows of at most three; the rows' outer walls are the facades.
   const std::size_t rows = (zones.size() + 2) / 3;
@@ -279,9 +311,8 @@ std::string apartmentPlan(const Apartment& apartment) {
       doors += door(x + 6, facadeBelow ? y + 8 : y + rowDepth - 0.9 * kPixelsPerMetre - 8);
       fittings += furniture(zones[index].name, x, y, zoneWidth, rowDepth);
       if (row == 0) dimensions += dimension(x, x + zoneWidth, top - 14);
-      labels += text("st7", x + 12, y + rowDepth / 2 - 6, zones[index].name) +
-                text("st8", x + 12, y + rowDepth / 2 + 16,
-                     areaLabel(zoneWidth * rowDepth / kPixelsPerMetre / kPixelsPerMetre));
+      labels += label(x + 12, y + rowDepth / 2 - 6, zones[index].name,
+                      areaLabel(zoneWidth * rowDepth / kPixelsPerMetre / kPixelsPerMetre));
       x += zoneWidth;
     }
   }
@@ -290,15 +321,19 @@ std::string apartmentPlan(const Apartment& apartment) {
   std::string outdoor;
   if (outside > 0) {
     const double from = left + strip;
+    // The hatch runs wider than the balcony; its clip path cuts it at the edge.
     outdoor = rect("st12", from, top + depth, width - strip, outside) +
+              group("OutdoorHatch", rect("st18", from - outside, top + depth - outside, width, 3 * outside),
+                    " clip-path=\"url(#Outside)\"") +
               text("st7", from + 14, top + depth + outside / 2 + 6, apartment.terrace ? "Терраса" : "Балкон");
   }
 
   std::string document =
       header("plan_" + std::to_string(apartment.id), width + 2 * kMargin, depth + outside + 2 * kMargin);
+  document += clipPaths(left, top, width, depth, left + strip, outside);
   document += group("Floors", floors);
   if (!outdoor.empty()) document += group("Outdoor", outdoor);
-  document += group("Furniture", fittings);
+  document += group("Furniture", fittings, " class=\"st17\"");
   document += group("Walls", walls);
   document += group("Hatching", hatching(left, top, width, depth));
   document += group("Windows", windows);
@@ -340,8 +375,7 @@ std::string floorPlan(const Catalogue& catalogue, const Floor& floor) {
         const double boxWidth = (kWidth - 160) * apartment.area / total;
         rooms += rect(apartment.sold ? "st11" : "st1", x, y, boxWidth, rowDepth);
         walls += rect("st4", x, y, boxWidth, rowDepth);
-        labels += text("st7", x + 12, y + 32, std::to_string(apartment.number)) +
-                  text("st8", x + 12, y + 54, areaLabel(apartment.area));
+        labels += label(x + 12, y + 32, std::to_string(apartment.number), areaLabel(apartment.area));
         x += boxWidth;
       }
     }

@@ -2,9 +2,12 @@
 
 // Layout plans as SVG documents, written the way vector editors export
 // them: a style element with tab-indented class rules, shapes grouped by
-// layer with class attributes instead of inline styles, and fill patterns
-// for floors and tiles; furniture, wall hatching and dimension lines make a
-// few hundred shapes. The kiosk restyles such documents before drawing.
+// layer with class attributes instead of inline styles, fill patterns for
+// floors, tiles and a balcony's hatch, clip paths (one through a class rule),
+// a door symbol placed with <use>, dimension lines with arrow markers, and
+// room labels as two positioned lines; furniture, wall hatching and
+// dimensions make a few hundred shapes. The kiosk restyles such documents
+// before drawing.
 
 #include "catalogue.h"
 
