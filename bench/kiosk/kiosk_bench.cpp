@@ -11,6 +11,7 @@
 #include "services/com_port_commands/lamp_numbers.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
 #include "support/event_loop.h"
+#include "svg/plan_drawing.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
   say(ratioLine("resident_after_precache", afterPreCache, bare));
   say(ratioLine("resident_after_tour", afterTour, bare));
   say(QStringLiteral("decoded pre-cached pictures: %1 MB").arg(decoded, 0, 'f', 1));
+  if (const tovak::PlanDrawing* plans = tovak::PlanDrawing::of(session.view().engine()))
+    say(QStringLiteral("plan drawings kept after the round: %1, %2 MB")
+            .arg(plans->cache().count())
+            .arg(static_cast<double>(plans->cache().bytes()) / 1e6, 0, 'f', 1));
   say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
   return 0;
 }

@@ -1,13 +1,17 @@
 // What restyling a large plan costs beside pugixml's own parse and write of
-// the same document, which every restyling stands on. The plan is built from
-// the demo server's apartment plans (a style element of tab-indented class
-// rules, patterns, groups of classed shapes), laid side by side in one
-// document until it passes 200 KB, as a whole-floor plan from an editor would.
+// the same document, which every restyling stands on; and what drawing it at
+// the card's size costs with librsvg, which the kiosk draws with, beside
+// QtSvg, which draws less of what editors write.
 
+#include "large_plan.h"
 #include "services/converter_svg_to_png/converter_svg_to_png.h"
+#include "services/converter_svg_to_png/plan_drawing_options.h"
+#include "svg/rsvg_drawing.h"
 
-#include "catalogue.h"
-#include "plans.h"
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -17,25 +21,11 @@
 
 namespace {
 
-const std::string& largePlan() {
-  static const std::string plan = [] {
-    const tovak::demo::Catalogue catalogue;
-    std::string head;
-    std::string body;
-    int placed = 0;
-    for (const tovak::demo::Apartment& apartment : catalogue.apartments()) {
-      if (apartment.sold) continue;
-      const std::string one = tovak::demo::apartmentPlan(apartment);
-      const std::size_t groups = one.find("<g id=");
-      const std::size_t end = one.rfind("</svg>");
-      if (head.empty()) head = one.substr(0, groups);
-      body += "<g transform=\"translate(" + std::to_string(placed % 8 * 700) + "," + std::to_string(placed / 8 * 600) +
-              ")\">\n" + one.substr(groups, end - groups) + "</g>\n";
-      ++placed;
-      if (head.size() + body.size() > 220 * 1024) break;
-    }
-    return head + body + "</svg>\n";
-  }();
+using tovak::bench::largePlan;
+
+const QByteArray& restyledLargePlan() {
+  static const QByteArray plan =
+      tovak::ConverterSvgToPng::restyle(QByteArrayView(largePlan().data(), qsizetype(largePlan().size()))).svg;
   return plan;
 }
 
@@ -69,14 +59,42 @@ void BM_LargePlan_PugixmlParseWriteKeepingEveryNode(benchmark::State& state) {
 void BM_LargePlan_Restyle(benchmark::State& state) {
   const std::string& plan = largePlan();
   const QByteArrayView text(plan.data(), static_cast<qsizetype>(plan.size()));
-  for (auto _ : state) benchmark::DoNotOptimize(tovak::ConverterSvgToPng::restyle(text));
+  for (auto _ : state) benchmark::DoNotOptimize(tovak::ConverterSvgToPng::restyle(text).svg);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(plan.size()));
   state.counters["plan_bytes"] = static_cast<double>(plan.size());
+}
+
+// Read and draw the restyled plan into the card's box, as large as fits.
+void BM_LargePlan_DrawLibrsvg(benchmark::State& state) {
+  const QByteArray& plan = restyledLargePlan();
+  const QSize box = tovak::cardPlanBox();
+  for (auto _ : state) {
+    const tovak::SvgDrawing drawing = tovak::drawSvg(std::string_view(plan.constData(), plan.size()), box.width(), box.height());
+    if (!drawing.error.empty()) state.SkipWithError(drawing.error.c_str());
+    benchmark::DoNotOptimize(drawing.pixels.data());
+  }
+}
+
+void BM_LargePlan_DrawQtSvg(benchmark::State& state) {
+  const QByteArray& plan = restyledLargePlan();
+  const QSize box = tovak::cardPlanBox();
+  for (auto _ : state) {
+    QSvgRenderer renderer(plan);
+    const QSize size = renderer.viewBoxF().size().scaled(box, Qt::KeepAspectRatio).toSize();
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    painter.end();
+    benchmark::DoNotOptimize(picture.bits());
+  }
 }
 
 BENCHMARK(BM_LargePlan_PugixmlParseWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePlan_PugixmlParseWriteKeepingEveryNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePlan_Restyle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePlan_DrawLibrsvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePlan_DrawQtSvg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -88,6 +106,9 @@ int main(int argc, char** argv) {
     file << largePlan();
     return file.good() ? 0 : 1;
   }
+  // QtSvg lays out the plan's text with Qt's fonts, which need the application.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -15,6 +15,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Whether every plan shown below `item` is drawn for its box.
+bool plansDrawn(QQuickItem* item) {
+  if (!item->isVisible()) return true;
+  if (item->inherits("tovak::SvgPicture") && !item->property("loaded").toBool()) return false;
+  for (QQuickItem* child : item->childItems())
+    if (!plansDrawn(child)) return false;
+  return true;
+}
+
 // The outlines of the plan on screen, in the floor's order.
 QList<QQuickItem*> outlines(QQuickItem* plan) {
   QList<QQuickItem*> found;
@@ -30,6 +39,7 @@ void KioskTour::shot(const QString& name) {
   // The first round's screens, for a person to look at (the tests' TOVAK_SHOTS_DIR).
   const QString folder = qEnvironmentVariable("TOVAK_SHOTS_DIR");
   if (folder.isEmpty() || rounds_ > 0) return;
+  test::waitUntil([&] { return plansDrawn(session_.view().contentItem()); }, 10s);
   test::spin(std::chrono::milliseconds(300));
   session_.view().grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
@@ -128,6 +138,7 @@ bool KioskTour::searchList(int round) {
   // The opened entry reaches below the screen: scrolled into view, as a finger would.
   QMetaObject::invokeMethod(onTop(QStringLiteral("searchEntries")), "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 2));
   test::spin(std::chrono::milliseconds(100));
+  shot(QStringLiteral("tour_list_entry_open"));
   if (!session_.tap(details)) return fail(QStringLiteral("no details button"));
   if (!onTop(QStringLiteral("cardTotalPrice"))) return fail(QStringLiteral("the list's card shows no price"));
   if (!tapOnTop(QStringLiteral("cardBack"))) return false;

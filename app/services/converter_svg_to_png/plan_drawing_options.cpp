@@ -19,8 +19,12 @@ constexpr const char* kRendererProgram = "tovak-plan-renderer";
 // renderer that the next plans need.
 constexpr auto kTimeLimit = 5s;
 
-// TODO(measure): the bound is set from the tour's drawings.
-constexpr qint64 kCacheBytes = 32ll << 20;
+// One round of every screen (two floor plans' cards, a list with its
+// entries' small and large plans, a card from it) keeps 18 drawings of
+// 19.9 MB at the kiosk's 1920 × 1080 (the kiosk benchmark prints it): a
+// visitor going back and forth between a list and its cards draws nothing
+// again, and a long scroll through a list keeps no more than this.
+constexpr qint64 kCacheBytes = 24ll << 20;
 
 }  // namespace
 

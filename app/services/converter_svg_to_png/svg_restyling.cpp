@@ -151,16 +151,16 @@ std::vector<pugi::xml_node> patternsToDrop(const pugi::xml_document& document) {
   return dropped;
 }
 
-std::vector<std::string> classNamesOf(std::string_view value) {
-  std::vector<std::string> names;
+// The class names of a class attribute, into `names` (views of `value`).
+void classNamesOf(std::string_view value, std::vector<std::string_view>& names) {
+  names.clear();
   std::size_t at = 0;
   while (at < value.size()) {
     while (at < value.size() && isXmlSpace(value[at])) ++at;
     const std::size_t from = at;
     while (at < value.size() && !isXmlSpace(value[at])) ++at;
-    if (at > from) names.emplace_back(value.substr(from, at - from));
+    if (at > from) names.push_back(value.substr(from, at - from));
   }
-  return names;
 }
 
 // Whether `later` wins over `earlier` in the cascade.
@@ -251,10 +251,15 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
     for (const StyleSheet::Item& item : sheet.items)
       if (item.atRule.empty()) rules.push_back(&item.rule);
   const std::vector<bool> carried = carriedInline(rules);
-  // The carried rules by their first class, for the elements to look up.
+  // The carried rules by their first class, for the elements to look up,
+  // with their declarations ready to be joined.
   std::unordered_map<std::string_view, std::vector<std::size_t>> byClass;
-  for (std::size_t index = 0; index < rules.size(); ++index)
-    if (carried[index]) byClass[rules[index]->classNames.front()].push_back(index);
+  std::vector<std::string> inline_(rules.size());
+  for (std::size_t index = 0; index < rules.size(); ++index) {
+    if (!carried[index]) continue;
+    byClass[rules[index]->classNames.front()].push_back(index);
+    inline_[index] = closedDeclarations(rules[index]->declarations);
+  }
 
   // 3. Every element with classes: the declarations of the carried rules
   // that match it, in cascade order, then its own, which win. The class
@@ -269,12 +274,18 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
     return std::any_of(keptSelectors.begin(), keptSelectors.end(),
                        [&](std::string_view selector) { return selectorNamesClass(selector, name); });
   };
+  // Reused from element to element: a plan has thousands of them.
+  std::vector<std::string_view> classes;
+  std::vector<std::size_t> matched;
+  std::string style;
   forEachDescendant(document, [&](const pugi::xml_node& constNode) {
-    if (constNode.type() != pugi::node_element || !constNode.attribute("class")) return;
+    if (constNode.type() != pugi::node_element) return;
     pugi::xml_node node = constNode;
-    const std::vector<std::string> classes = classNamesOf(node.attribute("class").value());
-    std::vector<std::size_t> matched;
-    for (const std::string& name : classes) {
+    const pugi::xml_attribute classAttribute = node.attribute("class");
+    if (!classAttribute) return;
+    classNamesOf(classAttribute.value(), classes);
+    matched.clear();
+    for (std::string_view name : classes) {
       const auto found = byClass.find(name);
       if (found == byClass.end()) continue;
       for (std::size_t index : found->second) {
@@ -287,13 +298,13 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
     }
     std::sort(matched.begin(), matched.end(),
               [&](std::size_t a, std::size_t b) { return outranks(*rules[b], *rules[a]); });
-    std::string style;
-    for (std::size_t index : matched) style += closedDeclarations(rules[index]->declarations);
+    style.clear();
+    for (std::size_t index : matched) style += inline_[index];
     if (!style.empty()) {
       style += node.attribute("style").value();
       setAttribute(node, "style", style);
     }
-    if (std::none_of(classes.begin(), classes.end(), neededByASheet)) node.remove_attribute("class");
+    if (std::none_of(classes.begin(), classes.end(), neededByASheet)) node.remove_attribute(classAttribute);
   });
 
   // 4. Each sheet keeps what was not carried, as written; an emptied one goes.
