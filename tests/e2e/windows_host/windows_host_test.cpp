@@ -1,6 +1,6 @@
 // tovak.exe under Wine, with the stub engine DLL beside it: window size at
-// the monitor's DPI as the host reads it (the prefix's 144 unless a test sets
-// another), the engine's view filling it, arguments, resources, exit codes.
+// the monitor's DPI as the host reads it (the prefix's, 144, unless a test
+// sets another), the engine's view filling it, arguments, resources, exit codes.
 // The stub writes what it is handed and what it sees to a report file
 // (stub_engine/stub_engine.cpp); it answers for nothing the system decides.
 
@@ -56,14 +56,15 @@ class WindowsHostTest : public ::testing::Test {
       process_.waitForFinished();
     }
     stopWine();
-    if (dpiChanged_) setMonitorDpi(kPrefixDpi);
+    if (dpiChanged_) setMonitorDpi(TOVAK_WINE_PREFIX_DPI);
     if (connection_) XCloseDisplay(connection_);
   }
 
   // The DPI that the desktop's scaling gives every monitor of the prefix, as
-  // Windows' display settings store it; the prefix is made at kPrefixDpi.
+  // Windows' display settings store it; the prefix is made at
+  // TOVAK_WINE_PREFIX_DPI.
   void setMonitorDpi(unsigned dpi) {
-    dpiChanged_ = dpi != kPrefixDpi;
+    dpiChanged_ = dpi != TOVAK_WINE_PREFIX_DPI;
     QProcess reg;
     QProcessEnvironment environment = wineEnvironment();
     environment.remove("DISPLAY");
@@ -185,7 +186,6 @@ class WindowsHostTest : public ::testing::Test {
     return condition();
   }
 
-  static constexpr unsigned kPrefixDpi = 144;
   static test::VirtualDisplay* display_;
   Display* connection_ = nullptr;
   QTemporaryDir dir_;
