@@ -61,7 +61,7 @@ QCoro::Task<void> runEntryPoint(TovakAppLaunch launch) {
 }  // namespace
 }  // namespace tovak
 
-extern "C" __attribute__((visibility("default"))) void TovakAppMain(const TovakAppLaunch* launch) {
+extern "C" TOVAK_APP_EXPORT void TovakAppMain(const TovakAppLaunch* launch) {
   tovak::registerPlugins();
   tovak::runDetached(tovak::runEntryPoint(*launch), QStringLiteral("the entry point"));
 }

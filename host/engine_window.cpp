@@ -7,6 +7,13 @@
 
 namespace platform = host::platform;
 
+namespace {
+
+// The application cannot start, say: the loop the host runs ends with its code.
+void endLoop(void* /*userData*/, int exitCode) { platform::PostQuit(exitCode); }
+
+}  // namespace
+
 EngineWindow::EngineWindow(ProjectDescription project) : project_(std::move(project)) {}
 
 EngineWindow::~EngineWindow() { OnDestroy(); }
@@ -17,9 +24,14 @@ bool EngineWindow::OnCreate() {
   const platform::Rect frame = GetClientArea();
   std::vector<const char*> arguments;
   for (const std::string& argument : project_.entrypointArguments) arguments.push_back(argument.c_str());
-  const TovakEngineProperties properties{project_.assetsPath.c_str(), project_.icuDataPath.c_str(),
-                                         project_.appLibraryPath.c_str(), nullptr,
-                                         static_cast<int>(arguments.size()), arguments.data()};
+  const TovakEngineProperties properties{project_.assetsPath.c_str(),
+                                         project_.icuDataPath.c_str(),
+                                         project_.appLibraryPath.c_str(),
+                                         nullptr,
+                                         static_cast<int>(arguments.size()),
+                                         arguments.data(),
+                                         &endLoop,
+                                         nullptr};
   TovakEngineRef engine = TovakEngineCreate(&properties);
   if (!engine) return false;
 

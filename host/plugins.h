@@ -13,5 +13,6 @@ inline constexpr std::array<std::string_view, 6> kPluginNames = {
 };
 
 // Registers every plug-in whose library is there with the registrar for its
-// own name; a missing one is logged and skipped.
+// own name; a missing one is logged and skipped. Nothing where the platform
+// has no plug-in libraries.
 void RegisterPlugins(TovakEngineRef engine);

@@ -1,6 +1,5 @@
 #include "win32_window.h"
 
-#include "tovak_engine.h"
 #include "window_rules.h"
 
 namespace platform = host::platform;
@@ -22,7 +21,7 @@ bool Win32Window::Create(const std::string& title, const Point& origin, const Si
 
   const platform::MonitorHandle monitor =
       platform::MonitorFromPoint({static_cast<int>(origin.x), static_cast<int>(origin.y)});
-  const ScaledFrame frame = ScaleForDpi(origin.x, origin.y, size.width, size.height, TovakGetDpiForMonitor(monitor));
+  const ScaledFrame frame = ScaleForDpi(origin.x, origin.y, size.width, size.height, platform::MonitorDpi(monitor));
   const platform::WindowHandle window =
       platform::CreateTopLevelWindow(title, {frame.x, frame.y}, frame.width, frame.height, this);
   if (!window) return false;

@@ -47,7 +47,11 @@ inline bool HasSwitch(const std::vector<std::string>& arguments, std::string_vie
 // again as soon as it moves (a mouse, or a touch that moves it).
 class PointerIdleWatch {
  public:
-  explicit PointerIdleWatch(int hideAfterMs) : hide_after_ms_(hideAfterMs) {}
+  // The kiosk's own: looked at twice a second, hidden after 3 s still.
+  static constexpr int kLookEveryMs = 500;
+  static constexpr int kHideAfterMs = 3000;
+
+  explicit PointerIdleWatch(int hideAfterMs = kHideAfterMs) : hide_after_ms_(hideAfterMs) {}
 
   // One look at the pointer at (`x`, `y`), `sinceLastMs` after the previous
   // one; true when the pointer is to be hidden now.

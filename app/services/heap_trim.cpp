@@ -1,26 +1,14 @@
 #include "services/heap_trim.h"
 
+#include "native/native.h"
 #include "router/router.h"
 
 #include <QThreadPool>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace tovak {
-namespace {
-
-void returnFreePages() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 HeapTrim::HeapTrim(Router& router, std::function<void()> trim, QObject* parent)
-    : QObject(parent), trim_(trim ? std::move(trim) : returnFreePages) {
+    : QObject(parent), trim_(trim ? std::move(trim) : native::releaseFreeHeap) {
   settle_.setSingleShot(true);
   settle_.setInterval(kSettle);
   // Each removal starts the wait again, so a burst of them trims once.

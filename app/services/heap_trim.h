@@ -1,9 +1,9 @@
 #pragma once
 
 // Gives the heap's free pages back to the system a moment after pages leave
-// the screen. The C library keeps what a closed page freed (its objects,
-// pictures, video frames) for reuse; a kiosk left running for weeks would
-// otherwise hold the peak of its busiest visit.
+// the screen. glibc keeps what a closed page freed (its objects, pictures,
+// video frames) for reuse; a kiosk left running for weeks would otherwise
+// hold the peak of its busiest visit.
 
 #include <QObject>
 #include <QTimer>
@@ -24,7 +24,7 @@ class HeapTrim : public QObject {
   static constexpr std::chrono::milliseconds kSettle{1000};
 
   // `trim` runs on a worker thread, once per burst of removals; by default
-  // it returns the C library's free pages to the system.
+  // it gives the heap's free pages back to the system.
   explicit HeapTrim(Router& router, std::function<void()> trim = {}, QObject* parent = nullptr);
 
  private:

@@ -16,6 +16,13 @@ extern "C" {
 
 #define TOVAK_APP_ENTRY_SYMBOL "TovakAppMain"
 
+/* How the application library exports its entry point. */
+#if defined(_WIN32)
+#define TOVAK_APP_EXPORT __declspec(dllexport)
+#else
+#define TOVAK_APP_EXPORT __attribute__((visibility("default")))
+#endif
+
 typedef struct {
   /* Absolute folder of the asset bundle. */
   const char* assets_path;

@@ -6,6 +6,10 @@
  * top-level window and runs the message loop. The engine loads the
  * application library named in the description and calls its entry point.
  *
+ * Everything the operating system decides (the monitor's DPI, the message
+ * loop and how it ends, the console) is the host's: the engine asks the host
+ * through the callbacks of the project description.
+ *
  * All functions must be called on the thread that created the engine.
  */
 #ifndef TOVAK_ENGINE_H_
@@ -46,12 +50,19 @@ typedef struct {
   /* Arguments handed to the entry point, UTF-8. */
   int entrypoint_argc;
   const char** entrypoint_argv;
+  /* Ends the host's message loop, which then returns `exit_code`: the engine
+   * calls it, on the engine's thread, when the application asks to end the
+   * program (it cannot start, say). Required. */
+  void (*request_quit)(void* user_data, int exit_code);
+  void* request_quit_user_data;
 } TovakEngineProperties;
 
 typedef void (*TovakCallback)(void* user_data);
 typedef void (*TovakDescriptorCallback)(int descriptor, void* user_data);
 
-/* Creates an engine; NULL (with a line on standard error) when it cannot. */
+/* Creates an engine; NULL (with a line on standard error) when it cannot:
+ * the description lacks a path or the quit callback, or (Linux) there is no
+ * display to draw on. */
 TOVAK_ENGINE_EXPORT TovakEngineRef TovakEngineCreate(const TovakEngineProperties* properties);
 /* Destroys an engine that no view controller owns. */
 TOVAK_ENGINE_EXPORT bool TovakEngineDestroy(TovakEngineRef engine);
@@ -67,12 +78,10 @@ TOVAK_ENGINE_EXPORT void TovakEngineResyncOutputStreams(void);
  * engine; the engine owns it. NULL for a NULL engine or name. */
 TOVAK_ENGINE_EXPORT TovakPluginRegistrarRef TovakEngineGetPluginRegistrar(TovakEngineRef engine,
                                                                           const char* plugin_name);
-/* Dots per inch of a monitor (0: the primary one). */
-TOVAK_ENGINE_EXPORT uint32_t TovakGetDpiForMonitor(intptr_t monitor);
-
-/* The message loop, for hosts whose windowing events do not arrive through
- * the engine's own queue (X11): the host hands over its connection's
- * descriptor, and the engine's loop calls back when it becomes readable. */
+/* The engine's own message loop, for hosts whose windowing events do not
+ * arrive through the engine's queue (X11); a Windows host runs the system's
+ * loop instead. The host hands over its connection's descriptor, and the
+ * engine's loop calls back when it becomes readable. */
 TOVAK_ENGINE_EXPORT void TovakWatchDescriptor(int descriptor, TovakDescriptorCallback callback, void* user_data);
 /* Runs the loop until a quit is posted; returns the posted exit code. Returns
  * at once when a quit was posted before the loop started (the application

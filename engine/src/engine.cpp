@@ -10,7 +10,6 @@
 #include <QLibrary>
 #include <QQmlEngine>
 #include <QQuickView>
-#include <QScreen>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -36,6 +35,8 @@ struct TovakEngineState {
   std::vector<const char*> argumentPointers;
   std::unique_ptr<QQmlEngine> qml;
   std::map<std::string, std::unique_ptr<TovakPluginRegistrarState>> registrars;
+  void (*requestQuit)(void* userData, int exitCode) = nullptr;
+  void* requestQuitData = nullptr;
   bool ownedByController = false;
 };
 
@@ -57,10 +58,15 @@ bool loopRunning = false;
 void printError(const std::string& line) { std::fprintf(stderr, "tovak_engine: %s\n", line.c_str()); }
 
 bool displayAvailable() {
+#if defined(Q_OS_LINUX)
   // Without one Qt would abort the process; an engine that cannot be created
   // lets the host end cleanly instead.
   return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+  // Windows: a desktop session always has one, and sets none of these.
+  return true;
+#endif
 }
 
 void ensureApplication() {
@@ -72,13 +78,18 @@ void ensureApplication() {
   new QGuiApplication(argc, argv);
 }
 
-void requestExit(void* /*context*/, int exitCode) { TovakPostQuitMessage(exitCode); }
+// The application's request, passed on to the host: only the host knows
+// which loop runs (its own Windows loop, or the engine's on X11).
+void requestExit(void* context, int exitCode) {
+  auto* engine = static_cast<TovakEngineRef>(context);
+  engine->requestQuit(engine->requestQuitData, exitCode);
+}
 
 }  // namespace
 
 TovakEngineRef TovakEngineCreate(const TovakEngineProperties* properties) {
-  if (!properties || !properties->assets_path || !properties->app_library_path) {
-    printError("the project description lacks the assets path or the application library");
+  if (!properties || !properties->assets_path || !properties->app_library_path || !properties->request_quit) {
+    printError("the project description lacks the assets path, the application library or the quit callback");
     return nullptr;
   }
   if (!displayAvailable()) {
@@ -95,6 +106,8 @@ TovakEngineRef TovakEngineCreate(const TovakEngineProperties* properties) {
   for (int i = 0; i < properties->entrypoint_argc; ++i)
     engine->arguments.emplace_back(properties->entrypoint_argv[i] ? properties->entrypoint_argv[i] : "");
   for (const std::string& argument : engine->arguments) engine->argumentPointers.push_back(argument.c_str());
+  engine->requestQuit = properties->request_quit;
+  engine->requestQuitData = properties->request_quit_user_data;
   engine->qml = std::make_unique<QQmlEngine>();
   return engine.release();
 }
@@ -134,14 +147,6 @@ void TovakEngineReloadSystemFonts(TovakEngineRef /*engine*/) {
 void TovakEngineResyncOutputStreams(void) {
   std::fflush(stdout);
   std::fflush(stderr);
-}
-
-uint32_t TovakGetDpiForMonitor(intptr_t monitor) {
-  if (!QCoreApplication::instance() && !displayAvailable()) return 96;
-  ensureApplication();
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  QScreen* screen = monitor > 0 && monitor <= screens.size() ? screens[monitor - 1] : QGuiApplication::primaryScreen();
-  return screen ? static_cast<uint32_t>(screen->logicalDotsPerInch() + 0.5) : 96;
 }
 
 void TovakWatchDescriptor(int descriptor, TovakDescriptorCallback callback, void* userData) {
@@ -206,7 +211,7 @@ TovakViewControllerRef TovakViewControllerCreate(int width, int height, TovakEng
                                                                  qEnvironmentVariable("TOVAK_SCREEN_CAPTURE"));
 
   const TovakAppLaunch launch{engine->assetsPath.c_str(), static_cast<int>(engine->argumentPointers.size()),
-                              engine->argumentPointers.data(), controller->view.window.get(), &requestExit, nullptr};
+                              engine->argumentPointers.data(), controller->view.window.get(), &requestExit, engine};
   entry(&launch);
   return controller.release();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The operating-system facilities the host needs, behind one small interface:
-// console, COM, command line, monitors, top-level windows and their
-// messages, the system theme, and the message loop. Each platform has its own
+// console, COM, command line, plug-in libraries, monitors and their DPI,
+// top-level windows and their messages, the pointer, the system theme, and
+// the message loop. Each platform has its own
 // implementation file; the host's window logic is shared.
 
 #include <cstdint>
@@ -76,13 +77,19 @@ void UninitializeCom();
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 std::string ExecutableDirectory();
 
-// The file of the plug-in library `name` beside the executable.
-std::string PluginLibraryPath(const std::string& name);
+// The file of the plug-in library `name` beside the executable; none where
+// the platform has no plug-in libraries (Linux: the application links
+// libserialport and opens libmpv itself).
+std::optional<std::string> PluginLibraryPath(const std::string& name);
 // The exported function `symbol` of the library at `path`, which stays loaded
 // for the rest of the process; nullptr when the library or the function is missing.
 void* LoadLibraryFunction(const std::string& path, const char* symbol);
 
+// The monitor nearest to `point`.
 MonitorHandle MonitorFromPoint(Point point);
+// The dots per inch the desktop's scaling gives `monitor`; 96 (100 %) where
+// the system tells none.
+std::uint32_t MonitorDpi(MonitorHandle monitor);
 
 bool RegisterWindowClass();
 void UnregisterWindowClass();
@@ -97,8 +104,8 @@ void MoveWindow(WindowHandle window, const Rect& rect, bool repaint);
 void SetFocus(WindowHandle window);
 void ShowWindow(WindowHandle window);
 // The kiosk's full-screen mode, before the window is first shown: no frame,
-// covering the screen; where the platform can, the pointer is hidden while it
-// stands still.
+// covering the screen, the pointer hidden while it stands still (see
+// PointerIdleWatch).
 void EnterFullScreen(WindowHandle window);
 std::intptr_t DefaultProcessing(WindowHandle window, Message message, const MessageParams& params);
 
@@ -108,6 +115,8 @@ void SetDarkTitleBar(WindowHandle window, bool dark);
 
 // Gets and dispatches messages until a quit is posted; returns its exit code.
 int RunMessageLoop();
+// Ends the message loop with `exitCode`: the window's last close, or the
+// engine when the application asks to end the program.
 void PostQuit(int exitCode);
 
 }  // namespace host::platform

@@ -1,16 +1,10 @@
 #include "video/keep_awake.h"
 
-#include <X11/Xlib.h>
-
 namespace tovak {
 
 KeepAwake::KeepAwake(std::chrono::milliseconds period) {
   timer_.setInterval(period);
   QObject::connect(&timer_, &QTimer::timeout, [this] { reset(); });
-}
-
-KeepAwake::~KeepAwake() {
-  if (display_) XCloseDisplay(display_);
 }
 
 void KeepAwake::setActive(bool active) {
@@ -24,15 +18,7 @@ void KeepAwake::setActive(bool active) {
 }
 
 void KeepAwake::reset() {
-  // A connection of our own, whatever window system Qt draws with; opened once.
-  if (!opened_) {
-    opened_ = true;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) display_ = XOpenDisplay(nullptr);
-  }
-  if (!display_) return;
-  XResetScreenSaver(display_);
-  XFlush(display_);
-  ++resets_;
+  if (idleTimers_.restart()) ++resets_;
 }
 
 }  // namespace tovak

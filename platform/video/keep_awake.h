@@ -1,15 +1,14 @@
 #pragma once
 
-// Keeps the display from blanking while active. On X11 it resets the
-// server's screen-saver timer (XResetScreenSaver, as `xset s reset` does)
-// at once and then every `period`; the reset restarts the DPMS timers too.
-// Without an X display (DISPLAY unset, other systems) it does nothing.
+// Keeps the display from blanking while active: restarts the display's idle
+// timers (screen saver, power saving) at once and then every `period`.
+// Where there is no display to keep awake it does nothing.
+
+#include "native/native.h"
 
 #include <QTimer>
 
 #include <chrono>
-
-struct _XDisplay;
 
 namespace tovak {
 
@@ -18,7 +17,6 @@ class KeepAwake {
   static constexpr std::chrono::seconds kPeriod{30};
 
   explicit KeepAwake(std::chrono::milliseconds period = kPeriod);
-  ~KeepAwake();
   KeepAwake(const KeepAwake&) = delete;
   KeepAwake& operator=(const KeepAwake&) = delete;
 
@@ -31,8 +29,7 @@ class KeepAwake {
   void reset();
 
   QTimer timer_;
-  _XDisplay* display_ = nullptr;
-  bool opened_ = false;
+  native::DisplayIdleTimers idleTimers_;
   int resets_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "video/mpv_library.h"
 
 #include "log/log.h"
+#include "native/native.h"
 
 #include <QCoro/QCoroFuture>
 #include <QLibrary>
@@ -10,9 +11,6 @@
 
 namespace tovak {
 namespace {
-
-// The soname of libmpv's current client interface (2.x).
-constexpr int kMpvSoVersion = 2;
 
 struct Opened {
   std::optional<MpvLibrary> library;
@@ -27,7 +25,7 @@ bool resolve(QLibrary& library, const char* name, Function& function, QString& e
 }
 
 Opened openLibrary() {
-  QLibrary file(QStringLiteral("mpv"), kMpvSoVersion);
+  QLibrary file(QString::fromLatin1(native::mpvLibraryFile()));
   if (!file.load()) return {std::nullopt, QStringLiteral("cannot open libmpv: %1").arg(file.errorString())};
   // The library stays loaded for the rest of the process.
   MpvLibrary library{};

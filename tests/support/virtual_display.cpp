@@ -11,7 +11,7 @@ VirtualDisplay::VirtualDisplay(const QString& screen) {
         QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
       continue;
     const QString display = QStringLiteral(":%1").arg(number);
-    server_.start(QStringLiteral("Xvfb"), {display, "-screen", "0", screen, "-nolisten", "tcp"});
+    server_.start(QStringLiteral("Xvfb"), {display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (!server_.waitForStarted(5000)) return;
     for (int waited = 0; waited < 100; ++waited) {
       if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {

@@ -11,15 +11,17 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
-#include <dlfcn.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace host::platform {
@@ -33,10 +35,8 @@ Atom utf8String = None;
 std::unordered_map<Window, WindowMessageHandler*> handlers;
 bool descriptorWatched = false;
 
-// The full-screen kiosk's pointer, looked at twice a second.
-constexpr int kPointerLookMs = 500;
-constexpr int kHidePointerAfterMs = 3000;
-PointerIdleWatch pointerWatch(kHidePointerAfterMs);
+// The full-screen kiosk's pointer.
+PointerIdleWatch pointerWatch;
 bool pointerHidden = false;
 
 int logXError(Display* connection, XErrorEvent* error) {
@@ -104,7 +104,8 @@ void lookAtPointer(int descriptor, void* /*userData*/) {
   unsigned buttons = 0;
   if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
     return;
-  const bool hide = pointerWatch.Observe(rootX, rootY, static_cast<int>(expirations) * kPointerLookMs);
+  const bool hide =
+      pointerWatch.Observe(rootX, rootY, static_cast<int>(expirations) * PointerIdleWatch::kLookEveryMs);
   if (hide == pointerHidden) return;
   // Hidden over the whole screen, the engine's window included, for as long
   // as this connection lives.
@@ -125,7 +126,7 @@ void hidePointerWhenStill() {
   const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   if (timer < 0) return;
   itimerspec period{};
-  period.it_interval.tv_nsec = kPointerLookMs * 1000000L;
+  period.it_interval.tv_nsec = PointerIdleWatch::kLookEveryMs * 1000000L;
   period.it_value = period.it_interval;
   timerfd_settime(timer, 0, &period, nullptr);
   TovakWatchDescriptor(timer, &lookAtPointer, nullptr);
@@ -171,18 +172,37 @@ std::string ExecutableDirectory() {
   return slash == std::string::npos ? "." : executable.substr(0, slash);
 }
 
-std::string PluginLibraryPath(const std::string& name) {
-  return ExecutableDirectory() + "/libtovak_" + name + "_plugin.so";
+std::optional<std::string> PluginLibraryPath(const std::string&) {
+  // The application links libserialport and opens libmpv itself.
+  return std::nullopt;
 }
 
-void* LoadLibraryFunction(const std::string& path, const char* symbol) {
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  return library ? dlsym(library, symbol) : nullptr;
+void* LoadLibraryFunction(const std::string&, const char*) {
+  // Never asked: there are no plug-in libraries here.
+  return nullptr;
 }
 
 MonitorHandle MonitorFromPoint(Point) {
-  // The engine answers for the primary screen; X11 desktops here have one.
+  // X11 gives every monitor of a screen the one DPI below.
   return 0;
+}
+
+std::uint32_t MonitorDpi(MonitorHandle) {
+  // The desktop's scaling, as its settings write it and Qt reads it: Xft.dpi
+  // among the screen's resources; a bare X server has none.
+  constexpr std::uint32_t kBaseDpi = 96;
+  Display* x = connection();
+  const char* resources = x ? XResourceManagerString(x) : nullptr;
+  if (!resources) return kBaseDpi;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  char* type = nullptr;
+  XrmValue value{};
+  double dpi = 0;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+    dpi = std::strtod(value.addr, nullptr);
+  XrmDestroyDatabase(database);
+  return dpi >= 1 ? static_cast<std::uint32_t>(std::lround(dpi)) : kBaseDpi;
 }
 
 bool RegisterWindowClass() { return connection() != nullptr; }

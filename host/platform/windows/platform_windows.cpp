@@ -1,16 +1,19 @@
 // Windows implementation of the host's platform layer.
 
+#include <windows.h>
+
 #include <dwmapi.h>
 #include <io.h>
 #include <objbase.h>
 #include <shellapi.h>
-#include <windows.h>
+#include <shellscalingapi.h>
 
 #include <cstdio>
 #include <iostream>
 
 #include "command_line.h"
 #include "platform/platform.h"
+#include "window_rules.h"
 
 namespace host::platform {
 namespace {
@@ -89,6 +92,30 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam, LPARA
   return handler->HandleMessage(reinterpret_cast<WindowHandle>(window), translate(message), params);
 }
 
+// The full-screen kiosk's pointer, looked at by a thread timer that the
+// message loop dispatches.
+PointerIdleWatch pointerWatch;
+bool pointerHidden = false;
+ULONGLONG lastPointerLook = 0;
+
+void CALLBACK lookAtPointer(HWND, UINT, UINT_PTR, DWORD) {
+  POINT position{};
+  if (!::GetCursorPos(&position)) return;
+  const ULONGLONG now = ::GetTickCount64();
+  const bool hide = pointerWatch.Observe(position.x, position.y, static_cast<int>(now - lastPointerLook));
+  lastPointerLook = now;
+  if (hide == pointerHidden) return;
+  // The display count of this thread's pointer: below zero it is hidden over
+  // the host's and the engine's windows, which this thread owns.
+  ::ShowCursor(hide ? FALSE : TRUE);
+  pointerHidden = hide;
+}
+
+void hidePointerWhenStill() {
+  lastPointerLook = ::GetTickCount64();
+  ::SetTimer(nullptr, 0, PointerIdleWatch::kLookEveryMs, &lookAtPointer);
+}
+
 // After a new console: points a standard stream at it, or else at standard
 // output's descriptor.
 void reopenOnConsole(FILE* stream) {
@@ -143,7 +170,7 @@ std::string ExecutableDirectory() {
   return slash == std::wstring::npos ? "." : toUtf8(path.substr(0, slash));
 }
 
-std::string PluginLibraryPath(const std::string& name) {
+std::optional<std::string> PluginLibraryPath(const std::string& name) {
   return ExecutableDirectory() + "\\tovak_" + name + "_plugin.dll";
 }
 
@@ -154,6 +181,15 @@ void* LoadLibraryFunction(const std::string& path, const char* symbol) {
 
 MonitorHandle MonitorFromPoint(Point point) {
   return reinterpret_cast<MonitorHandle>(::MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST));
+}
+
+std::uint32_t MonitorDpi(MonitorHandle monitor) {
+  // The effective DPI: what the display settings' scale gives the monitor
+  // (the manifest makes the process per-monitor aware, so it is not
+  // virtualised to 96).
+  UINT x = 0, y = 0;
+  if (FAILED(::GetDpiForMonitor(reinterpret_cast<HMONITOR>(monitor), MDT_EFFECTIVE_DPI, &x, &y)) || x == 0) return 96;
+  return x;
 }
 
 bool RegisterWindowClass() {
@@ -206,6 +242,7 @@ void EnterFullScreen(WindowHandle window) {
   const RECT& area = monitor.rcMonitor;
   SetWindowPos(hwnd(window), HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
                SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  hidePointerWhenStill();
 }
 
 std::intptr_t DefaultProcessing(WindowHandle window, Message /*message*/, const MessageParams& params) {

@@ -138,30 +138,69 @@ class HostTest : public ::testing::Test {
 
 test::VirtualDisplay* HostTest::display_ = nullptr;
 
-TEST_F(HostTest, ShowsTheEngineInsideItsWindowAndEndsWithZeroWhenClosed) {
+// The desktop's scaling, as its settings leave it among the screen's
+// resources; none (a bare X server) is 100 %.
+struct DesktopScale {
+  const char* name;
+  const char* resources;
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+class HostAtScaleTest : public HostTest, public ::testing::WithParamInterface<DesktopScale> {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    if (GetParam().resources) setResources(GetParam().resources);
+  }
+  void TearDown() override {
+    if (connection_) XDeleteProperty(connection_, DefaultRootWindow(connection_), resourceManager());
+    HostTest::TearDown();
+  }
+
+  Atom resourceManager() { return XInternAtom(connection_, "RESOURCE_MANAGER", False); }
+  void setResources(const QByteArray& resources) {
+    XChangeProperty(connection_, DefaultRootWindow(connection_), resourceManager(), XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.constData()), static_cast<int>(resources.size()));
+    XSync(connection_, False);
+  }
+};
+
+TEST_P(HostAtScaleTest, ShowsTheEngineInsideItsScaledWindowAndEndsWithZeroWhenClosed) {
   Installation installation(QByteArray("BASE_URL=http://127.0.0.1:9\n"));
   start(installation, {"--ignored", "ярлык"});
 
   const auto window = waitForShownWindow();
   ASSERT_TRUE(window) << process_.readAllStandardError().toStdString();
-  EXPECT_EQ(window->attributes.x, 10);
-  EXPECT_EQ(window->attributes.y, 10);
-  EXPECT_EQ(window->attributes.width, 1280);
-  EXPECT_EQ(window->attributes.height, 720);
+  EXPECT_EQ(window->attributes.x, GetParam().x);
+  EXPECT_EQ(window->attributes.y, GetParam().y);
+  EXPECT_EQ(window->attributes.width, GetParam().width);
+  EXPECT_EQ(window->attributes.height, GetParam().height);
 
   const auto children = childrenOf(window->id);
   ASSERT_EQ(children.size(), 1u) << "the engine's view is the window's one child";
   XWindowAttributes view;
   XGetWindowAttributes(connection_, children[0], &view);
-  EXPECT_EQ(view.width, 1280);
-  EXPECT_EQ(view.height, 720);
+  EXPECT_EQ(view.width, GetParam().width);
+  EXPECT_EQ(view.height, GetParam().height);
   EXPECT_EQ(utf8Name(children[0]), QStringLiteral("Товак"));
 
   askToClose(window->id);
   ASSERT_TRUE(process_.waitForFinished(10000));
   EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process_.exitCode(), 0);
+  const QByteArray errors = process_.readAllStandardError();
+  EXPECT_FALSE(errors.contains("plug-in")) << "no plug-in library is looked for here:\n" << errors.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, HostAtScaleTest,
+                         ::testing::Values(DesktopScale{"unscaled", nullptr, 10, 10, 1280, 720},
+                                           DesktopScale{"scaled_150_percent", "Xft.dpi:\t144\n", 15, 15, 1920, 1080},
+                                           DesktopScale{"scaled_125_percent", "Xcursor.size:\t24\nXft.dpi:\t120\n",
+                                                        12, 12, 1600, 900}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostTest, FullScreenCoversTheWholeScreenAndAsksTheWindowManagerForIt) {
   Installation installation(QByteArray("BASE_URL=http://127.0.0.1:9\n"));

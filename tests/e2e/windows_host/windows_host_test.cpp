@@ -1,7 +1,8 @@
 // tovak.exe under Wine, with the stub engine DLL beside it: window size at
-// the prefix's 144 DPI, the engine's view filling it, arguments, resources,
-// exit codes. The stub writes what it is handed and what it sees to a report
-// file (stub_engine/stub_engine.cpp).
+// the monitor's DPI as the host reads it (the prefix's, 144, unless a test
+// sets another), the engine's view filling it, arguments, resources, exit codes.
+// The stub writes what it is handed and what it sees to a report file
+// (stub_engine/stub_engine.cpp); it answers for nothing the system decides.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <optional>
 
@@ -54,7 +56,28 @@ class WindowsHostTest : public ::testing::Test {
       process_.waitForFinished();
     }
     stopWine();
+    if (dpiChanged_) setMonitorDpi(TOVAK_WINE_PREFIX_DPI);
     if (connection_) XCloseDisplay(connection_);
+  }
+
+  // The DPI that the desktop's scaling gives every monitor of the prefix, as
+  // Windows' display settings store it; the prefix is made at
+  // TOVAK_WINE_PREFIX_DPI.
+  void setMonitorDpi(unsigned dpi) {
+    dpiChanged_ = dpi != TOVAK_WINE_PREFIX_DPI;
+    QProcess reg;
+    QProcessEnvironment environment = wineEnvironment();
+    environment.remove("DISPLAY");
+    reg.setProcessEnvironment(environment);
+    reg.start("wine", {"reg", "add", R"(HKCU\Control Panel\Desktop)", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                       QString::number(dpi), "/f"});
+    ASSERT_TRUE(reg.waitForFinished(30000));
+    ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
+    // Written to the prefix once its server has ended.
+    QProcess server;
+    server.setProcessEnvironment(environment);
+    server.start("wineserver", {"--wait"});
+    ASSERT_TRUE(server.waitForFinished(30000));
   }
 
   static QProcessEnvironment wineEnvironment() {
@@ -140,10 +163,34 @@ class WindowsHostTest : public ::testing::Test {
 
   void askToClose(Window window) { test::askToClose(connection_, window); }
 
+  // Whether the display shows no pointer: its current image is all transparent.
+  bool pointerHidden() {
+    XFixesCursorImage* image = XFixesGetCursorImage(connection_);
+    if (!image) return false;
+    bool transparent = true;
+    for (int i = 0; i < image->width * image->height && transparent; ++i)
+      transparent = (image->pixels[i] >> 24) == 0;
+    XFree(image);
+    return transparent;
+  }
+
+  void movePointerTo(int x, int y) {
+    XWarpPointer(connection_, None, DefaultRootWindow(connection_), 0, 0, 0, 0, x, y);
+    XFlush(connection_);
+  }
+
+  template <typename Condition>
+  bool waitUntil(Condition condition, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 100, QThread::msleep(100))
+      if (condition()) return true;
+    return condition();
+  }
+
   static test::VirtualDisplay* display_;
   Display* connection_ = nullptr;
   QTemporaryDir dir_;
   QProcess process_;
+  bool dpiChanged_ = false;
 };
 
 test::VirtualDisplay* WindowsHostTest::display_ = nullptr;
@@ -152,8 +199,7 @@ TEST_F(WindowsHostTest, ShowsTheEngineViewFillingTheScaledWindowAndEndsWithZeroO
   start({"--first", "ярлык", "a b"});
   ASSERT_TRUE(waitForReport("painted")) << process_.readAllStandardError().toStdString();
 
-  EXPECT_EQ(reportLines("dpi"), QStringList{"144"}) << "the prefix's LogPixels";
-  // Outer frame at 150 %: (10, 10) 1280 x 720 becomes (15, 15) 1920 x 1080.
+  // The prefix's LogPixels, 150 %: (10, 10) 1280 x 720 becomes (15, 15) 1920 x 1080.
   const auto painted =
       QRegularExpression(R"(^view (\d+)x(\d+) parent-client (\d+)x(\d+) parent-window 15,15 1920x1080$)")
           .match(reportLines("painted").value(0));
@@ -213,6 +259,37 @@ TEST_F(WindowsHostTest, FullScreenCoversTheMonitorWithoutAFrame) {
   EXPECT_EQ(pixel(*window, 2559, 1599), kStubViewColour);
 }
 
+TEST_F(WindowsHostTest, FullScreenHidesThePointerWhileItStandsStillAndShowsItWhenItMoves) {
+  start({"--fullscreen"});
+  ASSERT_TRUE(waitForReport("painted")) << process_.readAllStandardError().toStdString();
+  movePointerTo(1000, 700);
+  EXPECT_TRUE(waitUntil([&] { return pointerHidden(); }, 15000)) << "the pointer stood still over the kiosk";
+  movePointerTo(1200, 800);
+  EXPECT_TRUE(waitUntil([&] { return !pointerHidden(); }, 10000)) << "the pointer moved";
+}
+
+struct MonitorScale {
+  unsigned dpi;
+  const char* frame;  // the window's outer frame: "X,Y WIDTHxHEIGHT"
+};
+
+class WindowsHostAtDpiTest : public WindowsHostTest, public ::testing::WithParamInterface<MonitorScale> {};
+
+TEST_P(WindowsHostAtDpiTest, ScalesTheWindowByTheDpiTheHostReads) {
+  setMonitorDpi(GetParam().dpi);
+  start({});
+  ASSERT_TRUE(waitForReport("painted")) << process_.readAllStandardError().toStdString();
+  const auto painted = QRegularExpression(R"(^view (\d+x\d+) parent-client (\d+x\d+) parent-window (.*)$)")
+                           .match(reportLines("painted").value(0));
+  ASSERT_TRUE(painted.hasMatch()) << report().join('\n').toStdString();
+  EXPECT_EQ(painted.captured(3), GetParam().frame);
+  EXPECT_EQ(painted.captured(1), painted.captured(2)) << "the view fills the client area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, WindowsHostAtDpiTest,
+                         ::testing::Values(MonitorScale{96, "10,10 1280x720"}, MonitorScale{120, "12,12 1600x900"}),
+                         [](const auto& info) { return std::to_string(info.param.dpi) + "dpi"; });
+
 TEST_F(WindowsHostTest, PreparesTheProcessAndCarriesItsIconManifestAndVersion) {
   start({});
   ASSERT_TRUE(waitForReport("title")) << process_.readAllStandardError().toStdString();
@@ -234,6 +311,26 @@ TEST_F(WindowsHostTest, ActsOnTheSystemsFontAndDpiChanges) {
   ASSERT_TRUE(moved.hasMatch()) << report().join('\n').toStdString();
   EXPECT_EQ(moved.captured(1), moved.captured(2));
 }
+
+struct QuitRequest {
+  const char* when;  // TOVAK_STUB_QUIT's: while the engine starts, or from the running loop
+  int code;
+};
+
+class WindowsHostQuitTest : public WindowsHostTest, public ::testing::WithParamInterface<QuitRequest> {};
+
+TEST_P(WindowsHostQuitTest, TheEnginesQuitRequestEndsTheProgramWithItsCode) {
+  start({}, {{"QUIT", QStringLiteral("%1:%2").arg(GetParam().when).arg(GetParam().code)}});
+  ASSERT_TRUE(process_.waitForFinished(30000)) << report().join('\n').toStdString();
+  EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process_.exitCode(), GetParam().code);
+  EXPECT_EQ(reportLines("quit"), QStringList{QStringLiteral("requested %1").arg(GetParam().code)});
+  EXPECT_EQ(report().last(), "view controller destroyed") << "the engine is released on the way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WindowsHostQuitTest,
+                         ::testing::Values(QuitRequest{"start", 1}, QuitRequest{"loop", 3}),
+                         [](const auto& info) { return std::string(info.param.when); });
 
 struct Refusal {
   const char* step;

@@ -36,7 +36,7 @@ TEST_F(EngineWindowWithFakePlatformTest, CreatesAtTheMonitorsScaleAndShowsAtTheF
   EXPECT_EQ(world().calls, (Calls{
                                "RegisterWindowClass",
                                "MonitorFromPoint 10,10",
-                               "TovakGetDpiForMonitor 5",
+                               "MonitorDpi 5",
                                "CreateTopLevelWindow tovak 15,15 1920x1080",
                                "TovakEngineCreate",
                                "TovakViewControllerCreate 1904x1041",
@@ -54,18 +54,49 @@ TEST_F(EngineWindowWithFakePlatformTest, CreatesAtTheMonitorsScaleAndShowsAtTheF
   EXPECT_EQ(world().calls, Calls{"ShowWindow 11"}) << "hidden until the engine has drawn";
 }
 
-TEST_F(EngineWindowWithFakePlatformTest, RegistersThePluginsThereInOrderAndLogsEachMissingOne) {
-  world().installedPlugins = {"window_manager", "serial_port", "video"};
+struct PluginCase {
+  const char* name;
+  bool pluginLibraries;
+  std::vector<std::string> installed;
+  std::vector<std::string> registered;
+  std::string errors;
+};
+
+class PluginsWithFakePlatformTest : public EngineWindowWithFakePlatformTest,
+                                    public ::testing::WithParamInterface<PluginCase> {};
+
+TEST_P(PluginsWithFakePlatformTest, RegistersThePluginsThereInOrderAndLogsEachMissingOne) {
+  world().pluginLibraries = GetParam().pluginLibraries;
+  world().installedPlugins = GetParam().installed;
   EngineWindow window(project());
   testing::internal::CaptureStderr();
   ASSERT_TRUE(window.Create("tovak", {10, 10}, {1280, 720}));
   const std::string errors = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(world().registeredPlugins, (std::vector<std::string>{"serial_port", "video", "window_manager"}));
-  EXPECT_EQ(errors,
-            "tovak: plug-in video_libs not loaded from C:\\kiosk\\video_libs.dll; skipped\n"
-            "tovak: plug-in screen_info not loaded from C:\\kiosk\\screen_info.dll; skipped\n"
-            "tovak: plug-in volume not loaded from C:\\kiosk\\volume.dll; skipped\n");
+  EXPECT_EQ(world().registeredPlugins, GetParam().registered);
+  EXPECT_EQ(errors, GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, PluginsWithFakePlatformTest,
+    ::testing::Values(PluginCase{"some_missing",
+                                 true,
+                                 {"window_manager", "serial_port", "video"},
+                                 {"serial_port", "video", "window_manager"},
+                                 "tovak: plug-in video_libs not loaded from C:\\kiosk\\video_libs.dll; skipped\n"
+                                 "tovak: plug-in screen_info not loaded from C:\\kiosk\\screen_info.dll; skipped\n"
+                                 "tovak: plug-in volume not loaded from C:\\kiosk\\volume.dll; skipped\n"},
+                      // Linux: the application links its native libraries itself.
+                      PluginCase{"platform_without_plugin_libraries", false, {"serial_port"}, {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineWindowWithFakePlatformTest, TheApplicationsQuitRequestEndsTheHostsLoopWithItsCode) {
+  EngineWindow window(project());
+  ASSERT_TRUE(window.Create("tovak", {10, 10}, {1280, 720}));
+  ASSERT_NE(world().requestQuit, nullptr) << "the engine was handed the host's quit";
+  world().calls.clear();
+  world().requestQuit(world().requestQuitData, 1);
+  EXPECT_EQ(world().calls, Calls{"PostQuit 1"});
 }
 
 TEST_F(EngineWindowWithFakePlatformTest, FailsWithOneLineWhenTheViewControllerIsRefused) {

@@ -33,7 +33,10 @@ void UninitializeCom() {}
 std::vector<std::string> CommandLineArguments(int, char**) { return {}; }
 std::string ExecutableDirectory() { return "C:\\kiosk"; }
 
-std::string PluginLibraryPath(const std::string& name) { return "C:\\kiosk\\" + name + ".dll"; }
+std::optional<std::string> PluginLibraryPath(const std::string& name) {
+  if (!fake::world().pluginLibraries) return std::nullopt;
+  return "C:\\kiosk\\" + name + ".dll";
+}
 
 namespace {
 // One registration function per installed plug-in would need one symbol
@@ -53,6 +56,11 @@ void* LoadLibraryFunction(const std::string& path, const char* symbol) {
 MonitorHandle MonitorFromPoint(Point point) {
   fake::record("MonitorFromPoint " + std::to_string(point.x) + "," + std::to_string(point.y));
   return 5;
+}
+
+std::uint32_t MonitorDpi(MonitorHandle monitor) {
+  fake::record("MonitorDpi " + std::to_string(monitor));
+  return fake::world().dpi;
 }
 
 bool RegisterWindowClass() {
@@ -132,6 +140,8 @@ TovakEngineRef TovakEngineCreate(const TovakEngineProperties* properties) {
   fake::record("TovakEngineCreate");
   fake::world().engineArguments.assign(properties->entrypoint_argv,
                                        properties->entrypoint_argv + properties->entrypoint_argc);
+  fake::world().requestQuit = properties->request_quit;
+  fake::world().requestQuitData = properties->request_quit_user_data;
   return &engine;
 }
 
@@ -151,11 +161,6 @@ TovakPluginRegistrarRef TovakEngineGetPluginRegistrar(TovakEngineRef, const char
 
 void TovakEngineReloadSystemFonts(TovakEngineRef) { fake::record("TovakEngineReloadSystemFonts"); }
 void TovakEngineResyncOutputStreams(void) {}
-
-uint32_t TovakGetDpiForMonitor(intptr_t monitor) {
-  fake::record("TovakGetDpiForMonitor " + std::to_string(monitor));
-  return fake::world().dpi;
-}
 
 void TovakWatchDescriptor(int, TovakDescriptorCallback, void*) {}
 int TovakRunMessageLoop(void) { return 0; }

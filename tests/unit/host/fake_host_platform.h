@@ -25,11 +25,13 @@ struct World {
   bool refuseWindow = false;
   host::platform::WindowHandle nextWindow = kTopLevel;
   std::map<host::platform::WindowHandle, host::platform::WindowMessageHandler*> handlers;
+  // Whether the platform has plug-in libraries at all (Windows does, Linux not).
+  bool pluginLibraries = true;
   // Names whose library is there: all six unless a test says otherwise.
   std::vector<std::string> installedPlugins = {"serial_port", "video_libs", "video",
                                                "screen_info", "volume",     "window_manager"};
-  // Engine
   std::uint32_t dpi = 96;
+  // Engine
   bool refuseViewController = false;
   std::optional<std::intptr_t> controllerAnswer;  // the engine handles every message with this result
   std::vector<std::string> registeredPlugins;     // in order, by registrar name
@@ -37,6 +39,8 @@ struct World {
   void* nextFrameData = nullptr;
   bool viewControllerAlive = false;
   std::vector<std::string> engineArguments;
+  void (*requestQuit)(void*, int) = nullptr;  // as the engine was handed it
+  void* requestQuitData = nullptr;
 };
 
 // Fresh for every test.

@@ -1,15 +1,22 @@
 // A stub of the engine DLL for testing tovak.exe under Wine. Its view is a
-// plain child window painted in one colour; it reports the DPI of the
-// monitor it is asked about and calls the next-frame callback once the host
-// asked for a redraw. What the host hands it, and what it sees of the host's
-// window, goes line by line (UTF-8) to the file named by TOVAK_STUB_REPORT.
+// plain child window painted in one colour; it calls the next-frame callback
+// once the host asked for a redraw. It answers for nothing the operating
+// system decides (the DPI, the loop): that is the host's own code. What the
+// host hands it, and what it sees of the host's window, goes line by line
+// (UTF-8) to the file named by TOVAK_STUB_REPORT.
 // TOVAK_STUB_REFUSE=engine or view_controller makes that step fail.
 // TOVAK_STUB_PROBE=messages has the stub, once it has painted, send the
 // host's window the messages a system would: a font change, and a DPI change
 // with a suggested rectangle.
+// TOVAK_STUB_QUIT=WHEN:CODE asks the host to end with CODE through the quit
+// callback of the project description, as the real engine does for an
+// application that cannot start: WHEN is "start" (while the view controller
+// is made, where the real engine runs the entry point) or "loop" (from the
+// host's running message loop).
 
-#include <shellscalingapi.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <cstdio>
 #include <map>
@@ -24,6 +31,8 @@ struct TovakPluginRegistrarState {
 };
 
 struct TovakEngineState {
+  void (*requestQuit)(void* userData, int exitCode) = nullptr;
+  void* requestQuitData = nullptr;
   bool ownedByController = false;
   TovakCallback nextFrame = nullptr;
   void* nextFrameData = nullptr;
@@ -44,6 +53,7 @@ namespace {
 constexpr wchar_t kViewClassName[] = L"TOVAK_STUB_VIEW";
 constexpr UINT kFrameMessage = WM_APP + 1;
 constexpr UINT kProbeMessage = WM_APP + 2;
+constexpr UINT kQuitMessage = WM_APP + 3;
 constexpr COLORREF kViewColour = RGB(0x2E, 0x8B, 0x57);
 
 TovakViewControllerState* liveController = nullptr;
@@ -73,6 +83,23 @@ void report(const std::string& line) {
 }
 
 bool refuses(const wchar_t* step) { return environment(L"TOVAK_STUB_REFUSE") == step; }
+
+struct QuitRequest {
+  std::wstring when;
+  int code = 0;
+};
+
+QuitRequest quitRequest() {
+  const std::wstring setting = environment(L"TOVAK_STUB_QUIT");
+  const auto colon = setting.find(L':');
+  if (colon == std::wstring::npos) return {};
+  return {setting.substr(0, colon), _wtoi(setting.c_str() + colon + 1)};
+}
+
+void askHostToQuit(TovakEngineRef engine, int code) {
+  report("quit requested " + std::to_string(code));
+  engine->requestQuit(engine->requestQuitData, code);
+}
 
 std::string versionText(const std::vector<char>& block, const wchar_t* name) {
   wchar_t* value = nullptr;
@@ -155,6 +182,9 @@ LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
     case kProbeMessage:
       probe(window);
       return 0;
+    case kQuitMessage:
+      if (liveController) askHostToQuit(liveController->engine, static_cast<int>(wparam));
+      return 0;
     case kFrameMessage:
       // The stub's "frame" is ready at once; the host shows its window now.
       if (liveController && liveController->engine->nextFrame) {
@@ -172,8 +202,8 @@ LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
 }  // namespace
 
 TovakEngineRef TovakEngineCreate(const TovakEngineProperties* properties) {
-  if (refuses(L"engine")) {
-    std::fprintf(stderr, "tovak_engine: refusing to start (TOVAK_STUB_REFUSE)\n");
+  if (refuses(L"engine") || !properties->request_quit) {
+    std::fprintf(stderr, "tovak_engine: refusing to start (TOVAK_STUB_REFUSE or no quit callback)\n");
     return nullptr;
   }
   // The host initialises COM before it starts the engine.
@@ -188,7 +218,10 @@ TovakEngineRef TovakEngineCreate(const TovakEngineProperties* properties) {
   report(std::string("entrypoint ") + (properties->entrypoint ? properties->entrypoint : "default"));
   for (int i = 0; i < properties->entrypoint_argc; ++i)
     report(std::string("argument ") + properties->entrypoint_argv[i]);
-  return new TovakEngineState;
+  auto* engine = new TovakEngineState;
+  engine->requestQuit = properties->request_quit;
+  engine->requestQuitData = properties->request_quit_user_data;
+  return engine;
 }
 
 bool TovakEngineDestroy(TovakEngineRef engine) {
@@ -218,13 +251,6 @@ void TovakEngineResyncOutputStreams(void) {
   std::fflush(stderr);
 }
 
-uint32_t TovakGetDpiForMonitor(intptr_t monitor) {
-  UINT x = 96, y = 96;
-  if (FAILED(GetDpiForMonitor(reinterpret_cast<HMONITOR>(monitor), MDT_EFFECTIVE_DPI, &x, &y))) x = 96;
-  report("dpi " + std::to_string(x));
-  return x;
-}
-
 TovakViewControllerRef TovakViewControllerCreate(int width, int height, TovakEngineRef engine) {
   if (!engine) return nullptr;
   if (refuses(L"view_controller")) {
@@ -250,6 +276,10 @@ TovakViewControllerRef TovakViewControllerCreate(int width, int height, TovakEng
   auto* controller = new TovakViewControllerState{engine, TovakViewState{view}};
   engine->ownedByController = true;
   liveController = controller;
+  if (const QuitRequest quit = quitRequest(); quit.when == L"start")
+    askHostToQuit(engine, quit.code);
+  else if (quit.when == L"loop")
+    PostMessageW(view, kQuitMessage, static_cast<WPARAM>(quit.code), 0);
   return controller;
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+// The operating-system facilities the application needs, behind one small
+// interface: native_linux.cpp and native_windows.cpp, each compiled only on
+// its own system. The Windows side needs no Qt, so the Windows host's cross
+// build compiles it too.
+
+#include <memory>
+
+namespace tovak::native {
+
+// The display's idle timers (screen saver, power saving), restarted as a
+// touch would restart them.
+class DisplayIdleTimers {
+ public:
+  DisplayIdleTimers();
+  ~DisplayIdleTimers();
+  DisplayIdleTimers(const DisplayIdleTimers&) = delete;
+  DisplayIdleTimers& operator=(const DisplayIdleTimers&) = delete;
+
+  // False where there is no display to keep awake (Linux without an X display).
+  bool restart();
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> connection_;
+};
+
+// Gives the heap's free pages back to the system.
+void releaseFreeHeap();
+
+// The file of libmpv's current client interface (2.x), by the name the
+// system's loader finds it under.
+const char* mpvLibraryFile();
+
+}  // namespace tovak::native

@@ -1,0 +1,28 @@
+// Windows side of the application's operating-system facilities.
+
+#include "native/native.h"
+
+#include <windows.h>
+
+namespace tovak::native {
+
+// Windows keeps the idle timers itself; there is nothing to connect to.
+struct DisplayIdleTimers::Connection {};
+
+DisplayIdleTimers::DisplayIdleTimers() = default;
+
+DisplayIdleTimers::~DisplayIdleTimers() = default;
+
+bool DisplayIdleTimers::restart() {
+  // Without ES_CONTINUOUS: one reset of the display's idle timer, as a touch.
+  return ::SetThreadExecutionState(ES_DISPLAY_REQUIRED) != 0;
+}
+
+void releaseFreeHeap() {
+  // The Windows heap gives free pages back to the system by itself.
+}
+
+// The name under which mpv's Windows builds ship libmpv 2.x.
+const char* mpvLibraryFile() { return "libmpv-2.dll"; }
+
+}  // namespace tovak::native
