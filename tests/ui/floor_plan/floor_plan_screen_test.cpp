@@ -181,5 +181,22 @@ TEST_F(FloorPlanScreenTest, AVisitorOpensTheFloorPlanFromTheMainScreen) {
       << lamps.received().toStdString();
 }
 
+// A floor chosen and its plan opened within half a second: the floor's lamp,
+// still waiting its delay when the plan switches every lamp off, never
+// comes after that all-off to stay lit among the apartments.
+TEST_F(FloorPlanScreenTest, AFloorLampStillWaitingWhenThePlanSwitchesAllOffIsDropped) {
+  answerFloor(floorAnswer({{50066, 66}, {50067, 67}}));
+  tap("firstSectionButton");
+  tap("floorTile:7");
+  tap("chooseFlat");
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received().endsWith("F66C1;\nF67C1;\n"); }, 3s))
+      << lamps.received().toStdString();
+  test::spin(700ms);
+  // The lamp goes out before the all-off only when the plan's answer took
+  // longer than its delay.
+  EXPECT_THAT(lamps.received().toStdString(),
+              ::testing::AnyOf("F999C0;\nF66C1;\nF67C1;\n", "F1007C1;\nF999C0;\nF66C1;\nF67C1;\n"));
+}
+
 }  // namespace
 }  // namespace tovak
