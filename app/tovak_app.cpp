@@ -28,8 +28,9 @@ HttpOptions TovakApp::httpOptions(const QString& baseUrl) {
 }
 
 void TovakApp::run(QQuickView& view) {
-  registerSharedObjects(scope_, *httpClient_, Env::instance().get(QStringLiteral("NAME_PORT")));
   router_ = std::make_unique<AppRouter>();
+  registerSharedObjects(scope_, *httpClient_, *router_, Env::instance().get(QStringLiteral("NAME_PORT")),
+                        Env::instance().isOn(QStringLiteral("LIGHT_SEARCH_RESULTS")));
   context_ = std::make_unique<AppContext>(scope_, *router_);
   context_->install(*view.engine());
 
