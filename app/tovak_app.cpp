@@ -48,7 +48,8 @@ void TovakApp::run(QQuickView& view) {
   // The fixed pictures start loading now; the first screen does not wait for them.
   CustomImageCache::cachingImages(*view.rootObject());
   if (const auto idle = IdleVideoTimer::idleFromEnv())
-    idleVideo_ = std::make_unique<IdleVideoTimer>(*router_, scope_, *idle);
+    idleVideo_ = std::make_unique<IdleVideoTimer>(*router_, scope_, *idle,
+                                                  Env::instance().isOn(QStringLiteral("IDLE_LIGHT_SHOW")));
   heapTrim_ = std::make_unique<HeapTrim>(*router_);
 }
 
