@@ -16,18 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A floor-apartment answer listing apartments (id, number) in this order.
-std::string floorAnswer(const std::vector<std::pair<std::int64_t, std::int64_t>>& flats) {
-  nlohmann::json answer = test::sample("floor_apartments.json");
-  const nlohmann::json model = answer[0]["flat_set"][0];
-  answer[0]["flat_set"] = nlohmann::json::array();
-  for (const auto& [id, number] : flats) {
-    nlohmann::json flat = model;
-    flat["id"] = id;
-    flat["article"] = "A-2-" + std::to_string(number);
-    answer[0]["flat_set"].push_back(flat);
-  }
-  return answer.dump();
-}
+constexpr auto* floorAnswer = &test::floorApartmentsAnswer;
 
 class FloorPlanScreenTest : public test::KioskScreen {
  protected:

@@ -72,20 +72,11 @@ class ModelMirrorScreen : public test::KioskScreen {
     server.answer("/api/flats/" + std::to_string(apartment.id), test::CannedResponse{200, flatJson(apartment).dump()});
   }
 
-  // The floor plan's answer: apartments (id, number) in this order.
+  // The floor plan's answer: apartments (id, number) in this order, each
+  // with its card.
   void answerFloor(const std::vector<std::pair<std::int64_t, std::int64_t>>& flats) {
-    nlohmann::json answer = test::sample("floor_apartments.json");
-    const nlohmann::json model = answer[0]["flat_set"][0];
-    answer[0]["flat_set"] = nlohmann::json::array();
-    for (const auto& [id, number] : flats) {
-      nlohmann::json flat = model;
-      flat["id"] = id;
-      const std::string article = "Т-1-" + std::to_string(number);
-      flat["article"] = article;
-      answer[0]["flat_set"].push_back(flat);
-      answerCard({id, article, 5000000});
-    }
-    server.answer("/api/floors_masterplan_redesign", test::CannedResponse{200, answer.dump()});
+    server.answer("/api/floors_masterplan_redesign", test::CannedResponse{200, test::floorApartmentsAnswer(flats)});
+    for (const auto& [id, number] : flats) answerCard({id, "A-2-" + std::to_string(number), 5000000});
   }
 
   // The list page, opened from the menu as a visitor does.
