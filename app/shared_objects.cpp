@@ -3,6 +3,7 @@
 #include "http/http_client.h"
 #include "scope/service_scope.h"
 #include "services/com_port_commands/color_light_cubit.h"
+#include "services/com_port_commands/model_mirror.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
 #include "src/data/datasources/data_api_flats_source.h"
 #include "src/data/datasources/house_api_data_source.h"
@@ -16,7 +17,8 @@
 
 namespace tovak {
 
-void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, const QString& namePort) {
+void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& router, const QString& namePort,
+                           bool lightSearchResults) {
   // Repositories first: the holders look them up when they are created.
   scope.provide<HouseRepository>([&httpClient](ServiceScope&) {
     return std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(httpClient));
@@ -41,7 +43,9 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, const QS
   });
   scope.provide<FilterDataBloc>(
       [](ServiceScope& s) { return std::make_shared<FilterDataBloc>(s.get<FlatsRepository>()); });
-  // The dialog's sort choice, for the list page to order what it shows.
+  if (lightSearchResults)
+    scope.provide<ModelMirror>(
+        [&router](ServiceScope& s) { return std::make_shared<ModelMirror>(router, s.lazy<WritePortCommandCubit>()); });
 }
 
 }  // namespace tovak

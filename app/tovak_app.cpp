@@ -28,8 +28,9 @@ HttpOptions TovakApp::httpOptions(const QString& baseUrl) {
 }
 
 void TovakApp::run(QQuickView& view) {
-  registerSharedObjects(scope_, *httpClient_, Env::instance().get(QStringLiteral("NAME_PORT")));
   router_ = std::make_unique<AppRouter>();
+  registerSharedObjects(scope_, *httpClient_, *router_, Env::instance().get(QStringLiteral("NAME_PORT")),
+                        Env::instance().isOn(QStringLiteral("LIGHT_SEARCH_RESULTS")));
   context_ = std::make_unique<AppContext>(scope_, *router_);
   context_->install(*view.engine());
 
@@ -47,7 +48,8 @@ void TovakApp::run(QQuickView& view) {
   // The fixed pictures start loading now; the first screen does not wait for them.
   CustomImageCache::cachingImages(*view.rootObject());
   if (const auto idle = IdleVideoTimer::idleFromEnv())
-    idleVideo_ = std::make_unique<IdleVideoTimer>(*router_, scope_, *idle);
+    idleVideo_ = std::make_unique<IdleVideoTimer>(*router_, scope_, *idle,
+                                                  Env::instance().isOn(QStringLiteral("IDLE_LIGHT_SHOW")));
   heapTrim_ = std::make_unique<HeapTrim>(*router_);
 }
 

@@ -26,8 +26,10 @@ std::optional<std::chrono::seconds> IdleVideoTimer::idleFromEnv() {
   return std::chrono::seconds(seconds);
 }
 
-IdleVideoTimer::IdleVideoTimer(Router& router, ServiceScope& scope, std::chrono::milliseconds idle, QObject* parent)
+IdleVideoTimer::IdleVideoTimer(Router& router, ServiceScope& scope, std::chrono::milliseconds idle, bool lightShow,
+                               QObject* parent)
     : QObject(parent), router_(router), scope_(scope) {
+  if (lightShow) lightShow_ = std::make_unique<IdleLightShow>(scope.lazy<WritePortCommandCubit>());
   timer_.setSingleShot(true);
   timer_.setInterval(idle);
   connect(&timer_, &QTimer::timeout, this, &IdleVideoTimer::onIdle);
@@ -50,6 +52,8 @@ bool IdleVideoTimer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
     case QEvent::KeyPress:
       timer_.start();
+      // Before the touch reaches its target: the page it opens lights its own.
+      if (lightShow_) lightShow_->stop();
       break;
     default:
       break;
@@ -59,9 +63,11 @@ bool IdleVideoTimer::eventFilter(QObject* watched, QEvent* event) {
 
 void IdleVideoTimer::onIdle() {
   // The loop is already showing; the next touch starts the stretch again.
-  if (router_.topRouteName() == QLatin1String("VideoPlayerRoute")) return;
-  router_.replaceAll({VideoPlayerRoute()});
-  scope_.get<WritePortCommandCubit>()->writeCommandDisableEnableAllInPort();
+  if (router_.topRouteName() != QLatin1String("VideoPlayerRoute")) {
+    router_.replaceAll({VideoPlayerRoute()});
+    scope_.get<WritePortCommandCubit>()->writeCommandDisableEnableAllInPort();
+  }
+  if (lightShow_) lightShow_->start();
 }
 
 }  // namespace tovak

@@ -3,12 +3,17 @@
 // The attract loop of an unattended kiosk: after a stretch without any touch,
 // mouse or key, the pages give way to the video page and the model's lamps go
 // off. A touch anywhere starts the stretch again; while the video page is on
-// top the timer does nothing.
+// top the timer does nothing. With the light show (IDLE_LIGHT_SHOW), the
+// model plays it from the start of the loop until the first touch, and again
+// when a stretch passes with the video page still on top.
+
+#include "services/idle_light_show.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace tovak {
@@ -28,7 +33,8 @@ class IdleVideoTimer : public QObject {
   static std::optional<std::chrono::seconds> idleFromEnv();
 
   // Watches every input event of the application while it lives.
-  IdleVideoTimer(Router& router, ServiceScope& scope, std::chrono::milliseconds idle, QObject* parent = nullptr);
+  IdleVideoTimer(Router& router, ServiceScope& scope, std::chrono::milliseconds idle, bool lightShow = false,
+                 QObject* parent = nullptr);
   ~IdleVideoTimer() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +45,7 @@ class IdleVideoTimer : public QObject {
   Router& router_;
   ServiceScope& scope_;
   QTimer timer_;
+  std::unique_ptr<IdleLightShow> lightShow_;
 };
 
 }  // namespace tovak

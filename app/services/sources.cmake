@@ -2,5 +2,5 @@
 # unattended kiosk fresh: the attract loop, the heap given back after pages close.
 tovak_app_sources(
   SOURCES bundle_fonts.cpp bundle_fonts.h custom_image_cache.cpp custom_image_cache.h idle_video.cpp idle_video.h
-          heap_trim.cpp heap_trim.h
+          idle_light_show.cpp idle_light_show.h heap_trim.cpp heap_trim.h
   QML_FILES AssetImage.qml)

@@ -76,7 +76,8 @@ bool KioskTour::section(bool first, int round) {
   const int floors[] = {2 + round % 15, 2 + (round * 7 + 3) % 15, 2 + (round * 5 + 8) % 15};
   for (const int floor : floors) {
     if (!tapOnTop(QStringLiteral("floorTile:%1").arg(floor))) return false;
-    lamps_.push_back({static_cast<int>(lamps::floorLamp(chosen, floor)), session_.lastTouch() + WritePortCommandCubit::kLampDelay});
+    lamps_.push_back({static_cast<int>(lamps::floorLamp(chosen, floor)),
+                      session_.lastTouch() + WritePortCommandCubit::kLampDelay, allOff_});
   }
   shot(first ? QStringLiteral("tour_first_section") : QStringLiteral("tour_second_section"));
   if (!tapOnTop(QStringLiteral("chooseFlat"))) return false;
@@ -97,7 +98,7 @@ bool KioskTour::section(bool first, int round) {
     const QRegularExpressionMatch number =
         QRegularExpression(QStringLiteral("/k(\\d+)\\.png$")).match(outline->property("name").toString());
     if (!number.hasMatch()) return fail(QStringLiteral("an outline without a number: %1").arg(outline->objectName()));
-    lamps_.push_back({number.captured(1).toInt(), opened + WritePortCommandCubit::kLampDelay});
+    lamps_.push_back({number.captured(1).toInt(), opened + WritePortCommandCubit::kLampDelay, allOff_});
   }
   shot(first ? QStringLiteral("tour_first_plan") : QStringLiteral("tour_second_plan"));
   if (!session_.tap(shown[round % shown.size()])) return fail(QStringLiteral("the outline went away"));
@@ -244,6 +245,8 @@ QStringList KioskTour::checkLine(const std::vector<LampLine::Chunk>& chunks) con
       ++allOff;
       continue;
     }
+    // Lamps still waiting when a later all-off went out were dropped by it.
+    while (next < lamps_.size() && lamps_[next].allOffsBefore < allOff) ++next;
     if (next >= lamps_.size()) {
       problems << QStringLiteral("lamp %1 was never asked for").arg(lamp);
       continue;
@@ -256,6 +259,7 @@ QStringList KioskTour::checkLine(const std::vector<LampLine::Chunk>& chunks) con
                       .arg(lamp)
                       .arg(std::chrono::duration_cast<std::chrono::milliseconds>(expected.notBefore - command.at).count());
   }
+  while (next < lamps_.size() && lamps_[next].allOffsBefore < allOff) ++next;
   if (next < lamps_.size()) problems << QStringLiteral("%1 lamp commands never came").arg(lamps_.size() - next);
   if (allOff != allOff_) problems << QStringLiteral("%1 all-off commands came, %2 were due").arg(allOff).arg(allOff_);
   return problems;

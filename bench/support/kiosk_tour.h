@@ -15,10 +15,12 @@ namespace tovak::bench {
 
 class KioskTour {
  public:
-  // A delayed lamp command the line must carry, not before `notBefore`.
+  // A delayed lamp command the line must carry, not before `notBefore`,
+  // unless an all-off went out while it waited (it is dropped then).
   struct ExpectedLamp {
     int lamp;
     Clock::time_point notBefore;
+    int allOffsBefore;  // the all-off commands asked for before it
   };
 
   explicit KioskTour(KioskSession& session) : session_(session) {}
@@ -42,8 +44,9 @@ class KioskTour {
   const QStringList& failures() const { return failures_; }
 
   // Compares what reached the line with what was asked for: every command
-  // whole, the lamp commands in order and none before its time, the
-  // all-off count. One line per problem; empty when the line is right.
+  // whole, the lamp commands in order and none before its time, none after
+  // an all-off asked for later than it, the all-off count. One line per
+  // problem; empty when the line is right.
   QStringList checkLine(const std::vector<LampLine::Chunk>& chunks) const;
 
  private:

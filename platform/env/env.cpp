@@ -72,4 +72,12 @@ QString Env::get(const QString& key) const {
   return values_->value(key);
 }
 
+bool Env::isOn(const QString& key) const {
+  const QString value = get(key);
+  if (value == u"1") return true;
+  if (!value.isEmpty() && value != u"0")
+    logFailure(lcApp(), QStringLiteral("%1 \"%2\" is neither 1 nor 0; off taken").arg(key, value));
+  return false;
+}
+
 }  // namespace tovak

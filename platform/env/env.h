@@ -60,6 +60,10 @@ class Env {
   bool isInitialized() const { return values_.has_value(); }
   // The value of `key`, or empty text when the file lacks it.
   QString get(const QString& key) const;
+  // A switch for a feature beyond the kiosk's own behaviour: on only when
+  // its value is "1"; absent, empty or "0" is off, and any other value is
+  // logged and taken as off.
+  bool isOn(const QString& key) const;
   void reset() { values_.reset(); }
 
  private:

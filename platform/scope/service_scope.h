@@ -57,6 +57,15 @@ class ServiceScope {
     return std::static_pointer_cast<T>(find(typeid(T)));
   }
 
+  // Whether this scope or one it asks registers T: optional shared objects
+  // (features switched on in the .env) are registered only when wanted.
+  template <typename T>
+  bool provides() const {
+    for (const ServiceScope* scope = this; scope; scope = scope->parent_)
+      if (scope->providers_.contains(std::type_index(typeid(T)))) return true;
+    return false;
+  }
+
   template <typename T>
   bool isCreated() const {
     for (const ServiceScope* scope = this; scope; scope = scope->parent_) {

@@ -5,6 +5,9 @@
 
 #include "demo_server.h"
 
+#include "support/loopback_server.h"
+
+#include <functional>
 #include <thread>
 
 namespace tovak::test {
@@ -23,6 +26,18 @@ class DemoServerThread {
 
   // The port it serves on; -1 when it could not bind.
   int port() const { return port_; }
+  // For a loopback server in front of it: hands each request on to the demo
+  // server and its answer back (502 when there is none).
+  std::function<CannedResponse(const httplib::Request&)> forwarder() const {
+    return [port = port_](const httplib::Request& request) {
+      httplib::Client client("127.0.0.1", port);
+      // The demo's workers may all be holding the plan fetches' open connections.
+      client.set_read_timeout(20, 0);
+      httplib::Params params(request.params.begin(), request.params.end());
+      const auto answer = client.Get(request.path, params, httplib::Headers{});
+      return answer ? CannedResponse{answer->status, answer->body} : CannedResponse{502, ""};
+    };
+  }
   demo::DemoServer& server() { return server_; }
 
  private:

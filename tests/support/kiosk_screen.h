@@ -38,7 +38,8 @@ class KioskScreen : public ::testing::Test {
       return CannedResponse{200, floors.dump()};
     });
     Env::instance().loadFromText(
-        QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\n").arg(QString::fromStdString(server.baseUrl()), lamps.name()),
+        QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\n").arg(QString::fromStdString(server.baseUrl()), lamps.name()) +
+            moreEnv(),
         "test");
     AssetBundle::initialize(qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle");
     // The kiosk draws with the bundle's fonts, as its entry point registers them.
@@ -58,6 +59,9 @@ class KioskScreen : public ::testing::Test {
     // out here rather than on the next test's line.
     spin(std::chrono::milliseconds(600));
   }
+
+  // Further .env lines of this fixture's kiosk (features switched on).
+  virtual QString moreEnv() const { return {}; }
 
   // An item of the visual tree by object name; null when there is none.
   QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tovak::test {
 
@@ -36,6 +38,21 @@ inline nlohmann::json floorJson(std::int64_t serverSection, int number) {
           {"building_title", "Дом на Товак"},
           {"building_name", "Корпус 1"},
           {"building_number", "1"}};
+}
+
+// A floor-apartment answer listing apartments (id, number) in this order;
+// each apartment's article is "A-2-NUMBER".
+inline std::string floorApartmentsAnswer(const std::vector<std::pair<std::int64_t, std::int64_t>>& flats) {
+  nlohmann::json answer = sample("floor_apartments.json");
+  const nlohmann::json model = answer[0]["flat_set"][0];
+  answer[0]["flat_set"] = nlohmann::json::array();
+  for (const auto& [id, number] : flats) {
+    nlohmann::json flat = model;
+    flat["id"] = id;
+    flat["article"] = "A-2-" + std::to_string(number);
+    answer[0]["flat_set"].push_back(flat);
+  }
+  return answer.dump();
 }
 
 }  // namespace tovak::test

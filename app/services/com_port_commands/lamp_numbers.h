@@ -7,7 +7,10 @@
 
 #include "src/domain/models/sections.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <string>
 
 namespace tovak::lamps {
 
@@ -22,5 +25,12 @@ inline constexpr std::int64_t floorLamp(Sections section, std::int64_t floor) {
   if (floor < kLowestLitFloor || floor > kTopFloor) return 0;
   return (section == Sections::first ? 1000 : 2000) + floor;
 }
+
+// The lamp of the apartment whose article this is: its building-wide number,
+// the article's third part ("A-2-15": lamp 15). An article that gives no
+// number raises its own error (IndexError, JsonFormatError), one whose number
+// cannot be an apartment's lamp (0, the all-lamps number, beyond an int)
+// std::range_error; `place` says where the article was read.
+int apartmentLamp(const QString& article, const std::string& place);
 
 }  // namespace tovak::lamps

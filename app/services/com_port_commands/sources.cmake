@@ -6,6 +6,9 @@ tovak_app_sources(
     com_port_commands.cpp
     libserialport_backend.cpp
     line_writer.cpp
+    model_mirror.cpp
     serial_port_error.cpp
     socket_backend.cpp
-    write_port_command_cubit.cpp)
+    write_port_command_cubit.cpp
+  LAYOUT
+    lamp_numbers.cpp)

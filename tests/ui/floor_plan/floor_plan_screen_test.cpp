@@ -16,18 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A floor-apartment answer listing apartments (id, number) in this order.
-std::string floorAnswer(const std::vector<std::pair<std::int64_t, std::int64_t>>& flats) {
-  nlohmann::json answer = test::sample("floor_apartments.json");
-  const nlohmann::json model = answer[0]["flat_set"][0];
-  answer[0]["flat_set"] = nlohmann::json::array();
-  for (const auto& [id, number] : flats) {
-    nlohmann::json flat = model;
-    flat["id"] = id;
-    flat["article"] = "A-2-" + std::to_string(number);
-    answer[0]["flat_set"].push_back(flat);
-  }
-  return answer.dump();
-}
+constexpr auto* floorAnswer = &test::floorApartmentsAnswer;
 
 class FloorPlanScreenTest : public test::KioskScreen {
  protected:
@@ -179,6 +168,23 @@ TEST_F(FloorPlanScreenTest, AVisitorOpensTheFloorPlanFromTheMainScreen) {
   EXPECT_EQ(find("flatCount")->property("text").toString(), QString::fromUtf8("10 квартир")) << "floor 7's flat_count";
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\nF999C0;\nF66C1;\nF67C1;\n"; }, 3s))
       << lamps.received().toStdString();
+}
+
+// A floor chosen and its plan opened within half a second: the floor's lamp,
+// still waiting its delay when the plan switches every lamp off, never
+// comes after that all-off to stay lit among the apartments.
+TEST_F(FloorPlanScreenTest, AFloorLampStillWaitingWhenThePlanSwitchesAllOffIsDropped) {
+  answerFloor(floorAnswer({{50066, 66}, {50067, 67}}));
+  tap("firstSectionButton");
+  tap("floorTile:7");
+  tap("chooseFlat");
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received().endsWith("F66C1;\nF67C1;\n"); }, 3s))
+      << lamps.received().toStdString();
+  test::spin(700ms);
+  // The lamp goes out before the all-off only when the plan's answer took
+  // longer than its delay.
+  EXPECT_THAT(lamps.received().toStdString(),
+              ::testing::AnyOf("F999C0;\nF66C1;\nF67C1;\n", "F1007C1;\nF999C0;\nF66C1;\nF67C1;\n"));
 }
 
 }  // namespace

@@ -271,18 +271,9 @@ TEST_F(SearchListScreenTest, AFailedListKeepsTheSpinnerAndAnEmptyOneShowsNoEntri
 // toggle) and its filtered list holds only what was chosen.
 TEST_F(SearchListScreenTest, TheDemoServersFacetsAndFilteredList) {
   test::DemoServerThread demo;
-  const int port = demo.port();
-  ASSERT_GT(port, 0);
-  auto forward = [port](const httplib::Request& request) {
-    httplib::Client client("127.0.0.1", port);
-    // The demo's workers may all be holding the plan fetches' open connections.
-    client.set_read_timeout(20, 0);
-    httplib::Params params(request.params.begin(), request.params.end());
-    const auto answer = client.Get(request.path, params, httplib::Headers{});
-    return answer ? test::CannedResponse{answer->status, answer->body} : test::CannedResponse{502, ""};
-  };
-  server.answer("/api/flats", forward);
-  server.answer("/api/floors/facets", forward);
+  ASSERT_GT(demo.port(), 0);
+  server.answer("/api/flats", demo.forwarder());
+  server.answer("/api/floors/facets", demo.forwarder());
 
   openSearchFromMenu();
   tap("openFilter");

@@ -168,5 +168,13 @@ TEST(BundleManifestTest, TheEnvironmentFilePointsAtTheDemoEnvironment) {
   EXPECT_EQ(env.get("IDLE_VIDEO_SECONDS"), "300");
 }
 
+// The demo shows what the model can do beyond the kiosk's own lighting.
+TEST(BundleManifestTest, TheDemoSwitchesTheModelsFeaturesOn) {
+  Env env;
+  test::await(env.load(bundlePath(".env")));
+  EXPECT_TRUE(env.isOn("LIGHT_SEARCH_RESULTS"));
+  EXPECT_TRUE(env.isOn("IDLE_LIGHT_SHOW"));
+}
+
 }  // namespace
 }  // namespace tovak::test

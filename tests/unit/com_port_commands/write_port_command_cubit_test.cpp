@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Lamps, WritePortCommandCubitLampTest,
                                            LampCase{"not_selected_is_off", false, 2016, "F2016C0;\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WritePortCommandCubitFakeTest, FakeBurstWritesAllOffAtOnceThenTheLampsInCallOrder) {
+TEST_F(WritePortCommandCubitFakeTest, FakeBurstWritesAllOffAtOnceThenTheLampsAskedAfterItInCallOrder) {
   const std::vector<int> apartments{27, 14, 301, 15, 28, 192, 1, 16, 2, 304};
   std::vector<Clock::time_point> calledAt;
   for (size_t index = 0; index < apartments.size(); ++index) {
@@ -69,12 +69,28 @@ TEST_F(WritePortCommandCubitFakeTest, FakeBurstWritesAllOffAtOnceThenTheLampsInC
   }
   EXPECT_EQ(line->received, "F999C0;\n") << "the all-off is not delayed";
 
-  ASSERT_TRUE(test::waitUntil([&] { return line->writes.size() == apartments.size() + 1; }));
+  ASSERT_TRUE(test::waitUntil([&] { return line->writes.size() >= apartments.size() - 3 + 1; }));
+  test::spin(100ms);
+  // The three asked before the all-off were still waiting when it went out: dropped.
   QByteArray expected = "F999C0;\n";
-  for (int apartment : apartments) expected += "F" + QByteArray::number(apartment) + "C1;\n";
+  for (size_t index = 3; index < apartments.size(); ++index)
+    expected += "F" + QByteArray::number(apartments[index]) + "C1;\n";
   EXPECT_EQ(line->received, expected);
-  for (size_t index = 0; index < apartments.size(); ++index)
-    EXPECT_GE(line->writes[index + 1].at - calledAt[index], 500ms) << "apartment " << apartments[index];
+  for (size_t index = 3; index < apartments.size(); ++index)
+    EXPECT_GE(line->writes[index - 2].at - calledAt[index], 500ms) << "apartment " << apartments[index];
+}
+
+TEST_F(WritePortCommandCubitFakeTest, FakeLampAlreadyWrittenStaysAndOnlyTheWaitingOnesAreDropped) {
+  cubit->writeCommandUpInPort(true, 1007);
+  ASSERT_TRUE(test::waitUntil([&] { return line->received == "F1007C1;\n"; }));
+  cubit->writeCommandUpInPort(false, 1007);
+  cubit->showOnly({66, 67});
+  cubit->writeCommandDisableEnableAllInPort();
+  cubit->writeCommandUpInPort(true, 2003);
+
+  ASSERT_TRUE(test::waitUntil([&] { return line->received.endsWith("F2003C1;\n"); }));
+  test::spin(100ms);
+  EXPECT_EQ(line->received, "F1007C1;\nF999C0;\nF999C0;\nF2003C1;\n");
 }
 
 TEST_F(WritePortCommandCubitFakeTest, FakePendingRequestStillRunsAfterTheHolderIsGone) {

@@ -1,6 +1,7 @@
 #include "env/env.h"
 
 #include "support/event_loop.h"
+#include "support/log_capture.h"
 
 #include <QTemporaryDir>
 
@@ -37,6 +38,36 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvCase{"empty_value", "NAME_PORT=\nBASE_URL=x", "NAME_PORT", ""},
                       EnvCase{"last_line_wins", "BASE_URL=a\nBASE_URL=b", "BASE_URL", "b"},
                       EnvCase{"line_without_equals_skipped", "garbage\nBASE_URL=x", "BASE_URL", "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SwitchCase {
+  const char* name;
+  const char* text;
+  bool on;
+  const char* logged;  // empty: nothing
+};
+
+class EnvSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(EnvSwitchTest, OnlyOneSwitchesAFeatureOnAndAnythingButZeroIsLogged) {
+  Env env;
+  env.loadFromText(QString::fromUtf8(GetParam().text), "test");
+  test::LogCapture log;
+  EXPECT_EQ(env.isOn(QStringLiteral("LIGHT_SEARCH_RESULTS")), GetParam().on);
+  const QString logged = QString::fromUtf8(GetParam().logged);
+  EXPECT_EQ(log.messages(QStringLiteral("tovak.app")), logged.isEmpty() ? QStringList() : QStringList{logged});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, EnvSwitchTest,
+    ::testing::Values(SwitchCase{"one", "LIGHT_SEARCH_RESULTS=1", true, ""},
+                      SwitchCase{"zero", "LIGHT_SEARCH_RESULTS=0", false, ""},
+                      SwitchCase{"absent", "BASE_URL=x", false, ""},
+                      SwitchCase{"empty", "LIGHT_SEARCH_RESULTS=", false, ""},
+                      SwitchCase{"word", "LIGHT_SEARCH_RESULTS=yes", false,
+                                 "[--- LIGHT_SEARCH_RESULTS \"yes\" is neither 1 nor 0; off taken ---]"},
+                      SwitchCase{"padded", "LIGHT_SEARCH_RESULTS=1 ", false,
+                                 "[--- LIGHT_SEARCH_RESULTS \"1 \" is neither 1 nor 0; off taken ---]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EnvTest, AMissingFileIsReportedAsNotFound) {

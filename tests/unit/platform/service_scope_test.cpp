@@ -73,7 +73,18 @@ TEST_F(ServiceScopeTest, AFailedCreationLeavesNothingAndTheNextLookupTriesAgain)
 
 TEST_F(ServiceScopeTest, LookingUpAnUnregisteredTypeRaises) {
   struct Unknown {};
+  EXPECT_FALSE(scope.provides<Unknown>());
   EXPECT_THROW(scope.get<Unknown>(), ProviderNotFoundError);
+}
+
+TEST_F(ServiceScopeTest, ProvidesAnswersForTheScopeAndTheScopesItAsksWithoutBuildingAnything) {
+  ServiceScope screen(&scope);
+  struct ScreenOnly {};
+  screen.provideValue(std::make_shared<ScreenOnly>());
+  EXPECT_TRUE(screen.provides<Holder>()) << "registered by the parent";
+  EXPECT_TRUE(screen.provides<ScreenOnly>());
+  EXPECT_FALSE(scope.provides<ScreenOnly>()) << "a parent does not ask its children";
+  EXPECT_TRUE(built.empty());
 }
 
 }  // namespace

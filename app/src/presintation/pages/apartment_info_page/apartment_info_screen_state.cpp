@@ -54,12 +54,19 @@ void ApartmentInfoScreenState::attach(ServiceScope& scope, Router& router) {
   // The page's own holder, in place of the root's: its filter choices are
   // never touched, and it goes with the page.
   bloc_ = std::make_shared<ApartmentInfoBloc>(scope.get<FlatsRepository>(), scope.get<HouseRepository>());
-  subscription_ = bloc_->watch([this](const ApartmentInfoState&) {
-    const FlatNewInfo* shown = flat();
-    features_.setLabels(shown ? apartment_card::featureLabels(*shown) : QStringList());
-    Q_EMIT changed();
-  });
+  if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
+  subscription_ = bloc_->watch([this](const ApartmentInfoState& state) { onState(state); });
   bloc_->add(GetFlatNewInfoByIdEvent{flatId_});
+}
+
+void ApartmentInfoScreenState::onState(const ApartmentInfoState& state) {
+  const FlatNewInfo* shown = flat();
+  features_.setLabels(shown ? apartment_card::featureLabels(*shown) : QStringList());
+  Q_EMIT changed();
+  if (const auto* loaded = std::get_if<GetFlatNewInfoState>(&state))
+    mirrored_.showApartments({&loaded->flat, 1});
+  else if (std::holds_alternative<FloorErrorState>(state))
+    mirrored_.show({});
 }
 
 const FlatNewInfo* ApartmentInfoScreenState::flat() const {

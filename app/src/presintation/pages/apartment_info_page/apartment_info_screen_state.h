@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/com_port_commands/model_mirror.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
 
 #include <QAbstractListModel>
@@ -42,7 +43,9 @@ class ApartmentFeaturesModel : public QAbstractListModel {
 // with the page and asked once for the apartment `flatId`, and every text the
 // card shows. The body is a spinner while loading, the card once the record
 // has arrived, and empty before the request and when it failed (Failed: the
-// screen keeps its back control then).
+// screen keeps its back control then). With the model mirror, the model
+// shows the card's apartment alone once it has arrived, and nothing when it
+// failed.
 class ApartmentInfoScreenState : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
@@ -95,6 +98,7 @@ class ApartmentInfoScreenState : public QObject, public QQmlParserStatus {
 
  private:
   void attach(ServiceScope& scope, Router& router);
+  void onState(const ApartmentInfoState& state);
   const FlatNewInfo* flat() const;
 
   QString flatId_;
@@ -102,6 +106,7 @@ class ApartmentInfoScreenState : public QObject, public QQmlParserStatus {
   std::shared_ptr<ApartmentInfoBloc> bloc_;
   Subscription subscription_;
   ApartmentFeaturesModel features_;
+  MirroredPage mirrored_;
 };
 
 }  // namespace tovak

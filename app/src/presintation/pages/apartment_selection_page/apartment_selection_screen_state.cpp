@@ -26,12 +26,22 @@ void ApartmentSelectionScreenState::attach(ServiceScope& scope, Router& router) 
   screenScope_ = std::make_unique<ServiceScope>(&scope);
   screenScope_->provide<ApartmentSortCubit>([](ServiceScope&) { return std::make_shared<ApartmentSortCubit>(); });
   sort_ = screenScope_->get<ApartmentSortCubit>();
-  // A list left from an earlier visit shows until the new request starts.
+  // A list left from an earlier visit shows until the new request starts;
+  // the model waits for the answer.
   onState(bloc_->state());
-  subscription_ = bloc_->watch([this](const ApartmentInfoState& state) { onState(state); });
-  sortSubscription_ = sort_->watch([this](const int&) { showSorted(); });
+  if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
+  subscription_ = bloc_->watch([this](const ApartmentInfoState& state) {
+    onState(state);
+    if (std::holds_alternative<LoadedApartmentState>(state)) lightShown();
+  });
+  sortSubscription_ = sort_->watch([this](const int&) {
+    showSorted();
+    if (!loading_) lightShown();
+  });
   bloc_->add(QueryApartmentsInfo{});
 }
+
+void ApartmentSelectionScreenState::lightShown() { mirrored_.showApartments(apartments_.flats()); }
 
 void ApartmentSelectionScreenState::onState(const ApartmentInfoState& state) {
   // The filter dialog asks the root holder for the saved choices; that answer

@@ -3,6 +3,7 @@
 #include "apartment_info_bloc.h"
 #include "apartment_list_model.h"
 #include "scope/service_scope.h"
+#include "services/com_port_commands/model_mirror.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -19,7 +20,8 @@ class ServiceScope;
 
 // The search list page (ApartmentSelectionScreen): asks the root apartment
 // holder for the unfiltered list when the page is built, shows its lists in
-// the order of the sort choice, and leads to the menu and the card.
+// the order of the sort choice (and, with the model mirror, lights them on
+// the model), and leads to the menu and the card.
 class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
@@ -57,6 +59,8 @@ class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
   void attach(ServiceScope& scope, Router& router);
   void onState(const ApartmentInfoState& state);
   void showSorted();
+  // The model shows the listed apartments, in the order shown.
+  void lightShown();
 
   Router* router_ = nullptr;
   std::shared_ptr<ApartmentInfoBloc> bloc_;
@@ -66,6 +70,7 @@ class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
   Subscription sortSubscription_;
   std::vector<FlatNewInfo> received_;
   bool loading_ = true;
+  MirroredPage mirrored_;
   ApartmentListModel apartments_;
 };
 

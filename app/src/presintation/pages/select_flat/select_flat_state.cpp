@@ -62,6 +62,7 @@ void _SelectFlatScreenState::open(Sections sections, QString idFloor, qint64 num
 void _SelectFlatScreenState::start(ServiceScope& scope, Router& router) {
   router_ = &router;
   lighting_ = scope.lazy<WritePortCommandCubit>();
+  if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
   // The screen's own holder, found by type inside the screen in place of the root's.
   screenScope_ = std::make_unique<ServiceScope>(&scope);
   screenScope_->provideValue(
@@ -81,9 +82,14 @@ void _SelectFlatScreenState::onState(const ApartmentInfoState& state) {
 }
 
 void _SelectFlatScreenState::lightFloor(const InfoApartment& floor) {
-  // All off at once, then each listed apartment 500 ms later, in list order.
-  lighting_->writeCommandDisableEnableAllInPort();
-  for (const FlatSetPtr& flat : floor.flat_set) lighting_->writeCommandUpInPort(true, static_cast<int>(flat->number));
+  std::vector<int> lamps;
+  for (const FlatSetPtr& flat : floor.flat_set) lamps.push_back(static_cast<int>(flat->number));
+  // All off at once, then each listed apartment 500 ms later, in list order;
+  // with the model mirror, again whenever the plan comes back on top.
+  if (mirrored_)
+    mirrored_.show(std::move(lamps));
+  else
+    lighting_->showOnly(lamps);
 }
 
 void _SelectFlatScreenState::showFloor(const InfoApartment& floor) {

@@ -2,6 +2,7 @@
 
 #include "poligons_model.h"
 #include "scope/service_scope.h"
+#include "services/com_port_commands/model_mirror.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
 #include "src/presintation/pages/main_page/main_screen_places.h"
 
@@ -92,6 +93,7 @@ class _SelectFlatScreenState : public QObject, public QQmlParserStatus {
   std::unique_ptr<ServiceScope> screenScope_;
   std::shared_ptr<ApartmentInfoBloc> bloc_;
   ServiceScope::Lazy<WritePortCommandCubit> lighting_;
+  MirroredPage mirrored_;
   Router* router_ = nullptr;
   Subscription subscription_;
   PoligonsModel poligons_;
