@@ -1,5 +1,5 @@
-// Parsing, restyling and writing back a plan. Needs only pugixml, so the
-// fuzz build compiles this file alone.
+// Parsing, restyling and writing back a plan. Needs only pugixml (and the
+// style sheet reader), so the fuzz build compiles the two files alone.
 
 #include "converter_svg_to_png.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // Everything the source holds stays a node: the declaration, a DOCTYPE,
 // comments, processing instructions and white-space text (a pattern's child
-// count and the document's first node depend on them). A fragment parse keeps
+// count depends on them, and the document is written back as it came). A fragment parse keeps
 // top-level text too, so that the checks below can refuse what a document
 // may not hold. Entities are not expanded: pugixml knows only the predefined
 // ones and character references, and never reads an external resource.
@@ -254,11 +254,11 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
   // The carried rules by their first class, for the elements to look up,
   // with their declarations ready to be joined.
   std::unordered_map<std::string_view, std::vector<std::size_t>> byClass;
-  std::vector<std::string> inline_(rules.size());
+  std::vector<std::string> carriedDeclarations(rules.size());
   for (std::size_t index = 0; index < rules.size(); ++index) {
     if (!carried[index]) continue;
     byClass[rules[index]->classNames.front()].push_back(index);
-    inline_[index] = closedDeclarations(rules[index]->declarations);
+    carriedDeclarations[index] = closedDeclarations(rules[index]->declarations);
   }
 
   // 3. Every element with classes: the declarations of the carried rules
@@ -299,7 +299,7 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
     std::sort(matched.begin(), matched.end(),
               [&](std::size_t a, std::size_t b) { return outranks(*rules[b], *rules[a]); });
     style.clear();
-    for (std::size_t index : matched) style += inline_[index];
+    for (std::size_t index : matched) style += carriedDeclarations[index];
     if (!style.empty()) {
       style += node.attribute("style").value();
       setAttribute(node, "style", style);
@@ -307,16 +307,21 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
     if (std::none_of(classes.begin(), classes.end(), neededByASheet)) node.remove_attribute(classAttribute);
   });
 
-  // 4. Each sheet keeps what was not carried, as written; an emptied one goes.
-  std::size_t index = 0;
-  for (auto& [node, sheet] : sheets) {
+  // 4. Each sheet keeps what was not carried, as written; an emptied one
+  // goes. From the last to the first, so that a style element inside another
+  // is rewritten before the outer one's content is replaced.
+  std::size_t index = rules.size();
+  for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
+    pugi::xml_node& node = sheet->first;
+    for (const StyleSheet::Item& item : sheet->second.items) index -= item.atRule.empty() ? 1 : 0;
+    std::size_t rule = index;
     std::string rest;
-    for (const StyleSheet::Item& item : sheet.items) {
+    for (const StyleSheet::Item& item : sheet->second.items) {
       if (!item.atRule.empty()) {
         rest += item.atRule;
         continue;
       }
-      if (!carried[index++]) rest += item.rule.selector + "{" + item.rule.declarations + "}";
+      if (!carried[rule++]) rest += item.rule.selector + "{" + item.rule.declarations + "}";
     }
     if (rest.empty()) {
       node.parent().remove_child(node);

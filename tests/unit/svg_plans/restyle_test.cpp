@@ -118,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         RestyleCase{"NoStyleElementLeavesTheStylingAsItIs",
                     "<svg><g><rect style=\"fill:red\" fill-rule=\"evenodd\"/></g></svg>",
                     "<svg><g><rect style=\"fill:red\" fill-rule=\"evenodd\"/></g></svg>"},
+        // Nothing a browser would draw, but it must not lose the document.
+        RestyleCase{"AStyleElementInsideAnother",
+                    "<svg><style>.a{fill:red}<style>.b{fill:blue}</style><rect class=\"a b\"/> .c{stroke:red}</style>"
+                    "<rect class=\"c\"/></svg>",
+                    "<svg><rect style=\"stroke:red;\"/></svg>"},
         RestyleCase{"StyleReplacedInPlaceOrAppended",
                     "<svg><style>\t.a{A:1}</style><g><rect style=\"b:2\" class=\"a\" x=\"1\"/>"
                     "<rect x=\"1\" class=\"a\" y=\"2\"/></g></svg>",
