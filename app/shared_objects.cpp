@@ -4,6 +4,7 @@
 #include "scope/service_scope.h"
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/visit_log/visit_log.h"
 #include "src/data/datasources/data_api_flats_source.h"
 #include "src/data/datasources/house_api_data_source.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
@@ -41,6 +42,8 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, const QS
   });
   scope.provide<FilterDataBloc>(
       [](ServiceScope& s) { return std::make_shared<FilterDataBloc>(s.get<FlatsRepository>()); });
+  // What visitors do, recorded when VISIT_LOG names a database.
+  scope.provide<VisitLog>([](ServiceScope&) { return VisitLog::fromEnv(); });
   // The dialog's sort choice, for the list page to order what it shows.
 }
 
