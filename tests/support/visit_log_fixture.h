@@ -8,7 +8,21 @@
 
 #include <QDateTime>
 
+#include <ostream>
 #include <vector>
+
+namespace tovak {
+
+// A row as a test failure shows it.
+inline void PrintTo(const VisitRow& row, std::ostream* out) {
+  const auto number = [](const std::optional<std::int64_t>& value) { return value ? std::to_string(*value) : "-"; };
+  *out << visitKindName(row.kind).toStdString() << " at " << row.localTime.toStdString() << " section "
+       << number(row.section) << " floor " << number(row.floor) << " (" << row.floorId.toStdString() << ") flat "
+       << row.flatId.toStdString() << " no. " << number(row.flatNumber) << " from " << row.openedFrom.toStdString()
+       << " detail " << row.detail.toStdString();
+}
+
+}  // namespace tovak
 
 namespace tovak::test {
 

@@ -54,10 +54,12 @@ TEST_F(StatsCommandTest, TheTerminalSummaryShowsEveryTableWithItsFigures) {
   EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
   const QStringList lines = run.out.split('\n');
   EXPECT_TRUE(lines.first().startsWith("Visit log " + db() + ", every day recorded")) << lines.first().toStdString();
-  for (const char* line : {"  visits                                    5", "  share of visits that reached a card (%)  60.0",
-                           "  2024-05-06       3", "  234     601             2", "  plan                3",
-                           "  rooms: 2 комн.               2"})
-    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
+  // Columns are padded to line up; the figures are what counts here.
+  QStringList cells;
+  for (const QString& line : lines) cells << line.simplified();
+  for (const char* line : {"visits 5", "share of visits that reached a card (%) 60.0", "2024-05-06 3", "234 601 2",
+                           "plan 3", "rooms: 2 комн. 2"})
+    EXPECT_TRUE(cells.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
   for (const char* title : {"Summary", "Visits per day", "Visits per hour of the day (when each began)",
                             "Most opened apartments", "Most opened floor plans",
                             "Apartment cards opened from the floor plan and from the list", "Filter choices most applied"})

@@ -13,6 +13,7 @@
 #include "support/demo_server_thread.h"
 #include "support/log_capture.h"
 #include "support/tmpfs_mount.h"
+#include "support/visit_log_fixture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -166,7 +167,10 @@ class VisitLogAttractLoopTest : public VisitLogKiosk {
 
 TEST_F(VisitLogAttractLoopTest, TheLoopStartingAndTheTouchesOnTheVideoPageAreRows) {
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"VideoPlayerRoute"}; }, 10s));
-  touch("videoView");
+  // The video itself, away from the centre control.
+  QQuickItem* video = onTop("videoView");
+  ASSERT_NE(video, nullptr);
+  QTest::mouseClick(&view, Qt::LeftButton, {}, video->mapToScene(QPointF(video->width() / 4, video->height() * 3 / 4)).toPoint());
   touch("centreControl");
   touch("videoClose");
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MenuRoute"}; }));
