@@ -51,7 +51,8 @@ int runOnce(bool recording, QString database) {
   if (database.isEmpty()) database = dir.filePath(QStringLiteral("visits.sqlite"));
   std::unique_ptr<tovak::bench::KioskRig> rig;
   try {
-    rig = std::make_unique<tovak::bench::KioskRig>(0, recording ? QStringLiteral("VISIT_LOG=%1\n").arg(database) : QString());
+    const QString env = recording ? QStringLiteral("VISIT_LOG=%1\n").arg(database) : QString();
+    rig = std::make_unique<tovak::bench::KioskRig>(0, env);
   } catch (const std::exception& error) {
     return stop(QString::fromUtf8(error.what()));
   }
@@ -87,7 +88,8 @@ int runOnce(bool recording, QString database) {
 std::optional<RunFigures> child(bool recording) {
   QProcess run;
   run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), recording ? QStringLiteral("on") : QStringLiteral("off")});
+  run.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--run"), recording ? QStringLiteral("on") : QStringLiteral("off")});
   if (!run.waitForFinished(300'000) || run.exitCode() != 0) return std::nullopt;
   for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'))) {
     const QStringList fields = line.split(QLatin1Char(' '));

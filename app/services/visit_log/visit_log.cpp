@@ -34,6 +34,14 @@ VisitRow row(VisitKind kind) {
   return row;
 }
 
+VisitRow onFloor(VisitKind kind, Sections section, std::int64_t floor, const QString& floorId) {
+  VisitRow onFloor = row(kind);
+  onFloor.section = sectionNumber(section);
+  onFloor.floor = floor;
+  onFloor.floorId = floorId;
+  return onFloor;
+}
+
 }  // namespace
 
 VisitLog::VisitLog() = default;
@@ -92,19 +100,11 @@ void VisitLog::sectionChosen(Sections section) {
 }
 
 void VisitLog::floorTileTouched(Sections section, std::int64_t floor, const QString& floorId) {
-  VisitRow touched = row(VisitKind::floorTileTouched);
-  touched.section = sectionNumber(section);
-  touched.floor = floor;
-  touched.floorId = floorId;
-  record(std::move(touched));
+  record(onFloor(VisitKind::floorTileTouched, section, floor, floorId));
 }
 
 void VisitLog::floorPlanOpened(Sections section, std::int64_t floor, const QString& floorId) {
-  VisitRow opened = row(VisitKind::floorPlanOpened);
-  opened.section = sectionNumber(section);
-  opened.floor = floor;
-  opened.floorId = floorId;
-  record(std::move(opened));
+  record(onFloor(VisitKind::floorPlanOpened, section, floor, floorId));
 }
 
 void VisitLog::cardOpened(const QString& flatId, std::optional<std::int64_t> number, const QString& openedFrom) {

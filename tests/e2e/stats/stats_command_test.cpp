@@ -62,7 +62,8 @@ TEST_F(StatsCommandTest, TheTerminalSummaryShowsEveryTableWithItsFigures) {
     EXPECT_TRUE(cells.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
   for (const char* title : {"Summary", "Visits per day", "Visits per hour of the day (when each began)",
                             "Most opened apartments", "Most opened floor plans",
-                            "Apartment cards opened from the floor plan and from the list", "Filter choices most applied"})
+                            "Apartment cards opened from the floor plan and from the list",
+                            "Filter choices most applied"})
     EXPECT_TRUE(lines.contains(title)) << title;
 }
 

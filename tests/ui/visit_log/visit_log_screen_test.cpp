@@ -78,7 +78,8 @@ VisitRow expected(VisitKind kind, std::optional<std::int64_t> section = {}, std:
   row.section = section;
   row.floor = floor;
   // Demo floor ids carry their section's server number.
-  if (section && floor) row.floorId = QString::number(demo::floorId(*section == 1 ? 1086 : 1085, static_cast<int>(*floor)));
+  if (section && floor)
+    row.floorId = QString::number(demo::floorId(*section == 1 ? 1086 : 1085, static_cast<int>(*floor)));
   return row;
 }
 
@@ -141,7 +142,8 @@ TEST_F(VisitLogRoadTest, EachTouchOfAVisitorsRoadLeavesItsRowAndOnlyThat) {
       test::spin(100ms);
       tap(details);
       ASSERT_TRUE(test::waitUntil([&] { return routeNames().value(routeNames().size() - 1) == "ApartmentInfoRoute"; }));
-      const QString flatId = dynamic_cast<const ApartmentInfoRouteArgs&>(*root->router().stack().back().route.args).flatId;
+      const RouteArgs& args = *root->router().stack().back().route.args;
+      const QString flatId = dynamic_cast<const ApartmentInfoRouteArgs&>(args).flatId;
       const demo::Apartment* opened = demo.server().catalogue().findAvailable(flatId.toLongLong());
       ASSERT_NE(opened, nullptr) << flatId.toStdString();
       due.push_back(expectedCard(opened->id, opened->number, kOpenedFromList));
@@ -170,7 +172,8 @@ TEST_F(VisitLogAttractLoopTest, TheLoopStartingAndTheTouchesOnTheVideoPageAreRow
   // The video itself, away from the centre control.
   QQuickItem* video = onTop("videoView");
   ASSERT_NE(video, nullptr);
-  QTest::mouseClick(&view, Qt::LeftButton, {}, video->mapToScene(QPointF(video->width() / 4, video->height() * 3 / 4)).toPoint());
+  const QPointF aside = video->mapToScene(QPointF(video->width() / 4, video->height() * 3 / 4));
+  QTest::mouseClick(&view, Qt::LeftButton, {}, aside.toPoint());
   touch("centreControl");
   touch("videoClose");
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MenuRoute"}; }));
@@ -182,7 +185,8 @@ TEST_F(VisitLogAttractLoopTest, TheLoopStartingAndTheTouchesOnTheVideoPageAreRow
   const std::vector<VisitRow> written = rows();
   EXPECT_EQ(std::vector<VisitRow>(written.begin(), written.begin() + 4), due);
   // Left alone on the menu, the kiosk starts its loop again.
-  for (std::size_t at = due.size(); at < written.size(); ++at) EXPECT_EQ(written[at].kind, VisitKind::attractLoopStarted);
+  for (std::size_t at = due.size(); at < written.size(); ++at)
+    EXPECT_EQ(written[at].kind, VisitKind::attractLoopStarted);
 }
 
 // A database the kiosk cannot open or write: how the test makes it, and
@@ -234,7 +238,8 @@ TEST_P(VisitLogFailureTest, IsLoggedOnceAndTheKioskGoesOn) {
   }
   touch("firstSectionButton");
   touch("floorTile:5");
-  ASSERT_TRUE(test::waitUntil([&] { return !visitLogFailures().isEmpty(); }, 10s)) << log.messages().join('\n').toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return !visitLogFailures().isEmpty(); }, 10s))
+      << log.messages().join('\n').toStdString();
   const QString line = visitLogFailures().first();
   EXPECT_TRUE(line.contains(visitLogPath)) << line.toStdString();
   EXPECT_TRUE(line.contains(GetParam().because)) << line.toStdString();
