@@ -99,6 +99,26 @@ TEST_F(HtmlReport, EachChartHasABarPerRowAsLongAsItsShareOfTheLargest) {
   EXPECT_DOUBLE_EQ(widths[2], 0);
 }
 
+TEST_F(HtmlReport, AColumnChartStandsEachColumnOnOneBaseAsTallAsItsShare) {
+  StatsTable hours = tableWith({{"09", "3"}, {"10", "6"}, {"11", "0"}}, true);
+  hours.chart->columns = true;
+  parse(htmlPage("columns", {hours}));
+  std::vector<double> heights, bottoms;
+  for (const pugi::xml_node& rect : page.select_node("//svg").node().children("rect")) {
+    heights.push_back(rect.attribute("height").as_double());
+    bottoms.push_back(rect.attribute("y").as_double() + rect.attribute("height").as_double());
+  }
+  ASSERT_EQ(heights.size(), 3u);
+  EXPECT_GT(heights[1], 0);
+  EXPECT_DOUBLE_EQ(heights[0], heights[1] / 2);
+  EXPECT_DOUBLE_EQ(heights[2], 0);
+  EXPECT_DOUBLE_EQ(bottoms[0], bottoms[1]);
+  EXPECT_DOUBLE_EQ(bottoms[2], bottoms[1]);
+  std::vector<std::string> labels;
+  for (const pugi::xml_node& text : page.select_node("//svg").node().children("text")) labels.push_back(text.child_value());
+  EXPECT_EQ(labels, (std::vector<std::string>{"3", "09", "6", "10", "11"})) << "values above, hours below; no 0 written";
+}
+
 TEST_F(HtmlReport, TextThatLooksLikeMarkupStaysText) {
   parse(htmlPage("<b>heading</b> & more", {tableWith({{"<script>x</script> & y", "1"}}, true)}));
   EXPECT_FALSE(page.select_node("//script")) << "a label is never markup";

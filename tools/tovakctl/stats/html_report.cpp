@@ -7,41 +7,73 @@ namespace {
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-// Bar chart geometry, in the SVG's own units.
+// Chart geometry, in the SVG's own units.
 constexpr int kChartWidth = 760;
 constexpr int kLabelWidth = 220;
 constexpr int kBarArea = 460;
 constexpr int kBarHeight = 18;
 constexpr int kRowHeight = 26;
+constexpr int kColumnArea = 180;
+constexpr int kColumnWidth = 22;
+constexpr int kColumnPitch = 30;
+
+QString svgStart(const StatsTable& table, int width, int height) {
+  return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"%1\" height=\"%2\" "
+                        "viewBox=\"0 0 %1 %2\"><title>%3</title>")
+      .arg(width)
+      .arg(height)
+      .arg(escaped(table.title));
+}
+
+QString svgText(double x, double y, const QString& text, const char* anchor = "start") {
+  return QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"%3\">%4</text>")
+      .arg(x, 0, 'f', 1)
+      .arg(y, 0, 'f', 1)
+      .arg(QLatin1String(anchor), escaped(text));
+}
+
+QString svgRect(double x, double y, double width, double height) {
+  return QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"3\"/>")
+      .arg(x, 0, 'f', 1)
+      .arg(y, 0, 'f', 1)
+      .arg(width, 0, 'f', 1)
+      .arg(height, 0, 'f', 1);
+}
+
+double largestOf(const StatsTable::Chart& chart) {
+  return chart.values.empty() ? 0 : *std::max_element(chart.values.begin(), chart.values.end());
+}
 
 // One horizontal bar per row, its label at the left and its value after it.
 QString barChart(const StatsTable& table) {
   const StatsTable::Chart& chart = *table.chart;
-  const double largest = chart.values.empty() ? 0 : *std::max_element(chart.values.begin(), chart.values.end());
+  const double largest = largestOf(chart);
   const int height = std::max<int>(1, static_cast<int>(chart.values.size())) * kRowHeight + 8;
-  QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"%1\" height=\"%2\" "
-                               "viewBox=\"0 0 %1 %2\"><title>%3</title>")
-                    .arg(kChartWidth)
-                    .arg(height)
-                    .arg(escaped(table.title));
-  if (chart.values.empty())
-    svg += QStringLiteral("<text x=\"0\" y=\"18\" class=\"none\">nothing recorded</text>");
+  QString svg = svgStart(table, kChartWidth, height);
+  if (chart.values.empty()) svg += svgText(0, 18, QStringLiteral("nothing recorded"));
   for (std::size_t at = 0; at < chart.values.size(); ++at) {
     const int top = static_cast<int>(at) * kRowHeight + 4;
     const double length = largest > 0 ? chart.values[at] / largest * kBarArea : 0;
-    svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\">%3</text>")
-               .arg(kLabelWidth - 8)
-               .arg(top + kBarHeight - 4)
-               .arg(escaped(chart.labels[at]));
-    svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"3\"/>")
-               .arg(kLabelWidth)
-               .arg(top)
-               .arg(length, 0, 'f', 1)
-               .arg(kBarHeight);
-    svg += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>")
-               .arg(kLabelWidth + length + 6, 0, 'f', 1)
-               .arg(top + kBarHeight - 4)
-               .arg(QString::number(chart.values[at]));
+    svg += svgText(kLabelWidth - 8, top + kBarHeight - 4, chart.labels[at], "end");
+    svg += svgRect(kLabelWidth, top, length, kBarHeight);
+    svg += svgText(kLabelWidth + length + 6, top + kBarHeight - 4, QString::number(chart.values[at]));
+  }
+  return svg + QStringLiteral("</svg>");
+}
+
+// One column per row, its label below and its value above it.
+QString columnChart(const StatsTable& table) {
+  const StatsTable::Chart& chart = *table.chart;
+  const double largest = largestOf(chart);
+  const int base = kColumnArea + 20;
+  QString svg = svgStart(table, std::max<int>(1, static_cast<int>(chart.values.size())) * kColumnPitch, base + 20);
+  for (std::size_t at = 0; at < chart.values.size(); ++at) {
+    const double left = static_cast<double>(at) * kColumnPitch + (kColumnPitch - kColumnWidth) / 2.0;
+    const double length = largest > 0 ? chart.values[at] / largest * kColumnArea : 0;
+    const double middle = left + kColumnWidth / 2.0;
+    svg += svgRect(left, base - length, kColumnWidth, length);
+    if (chart.values[at] > 0) svg += svgText(middle, base - length - 5, QString::number(chart.values[at]), "middle");
+    svg += svgText(middle, base + 15, chart.labels[at], "middle");
   }
   return svg + QStringLiteral("</svg>");
 }
@@ -78,7 +110,9 @@ QString htmlPage(const QString& heading, const std::vector<StatsTable>& tables) 
                      .arg(QString::fromUtf8(kStyle), escaped(heading));
   for (const StatsTable& table : tables) {
     html += QStringLiteral("<section id=\"%1\">\n<h2>%2</h2>\n").arg(escaped(table.name), escaped(table.title));
-    if (table.chart) html += QStringLiteral("<figure>") + barChart(table) + QStringLiteral("</figure>\n");
+    if (table.chart)
+      html += QStringLiteral("<figure>") + (table.chart->columns ? columnChart(table) : barChart(table)) +
+              QStringLiteral("</figure>\n");
     html += htmlTable(table) + QStringLiteral("\n</section>\n");
   }
   return html + QStringLiteral("</body>\n</html>\n");

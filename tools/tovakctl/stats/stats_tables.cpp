@@ -105,6 +105,7 @@ StatsTable visitsPerHour(const std::vector<VisitRow>& rows, const std::vector<Vi
   for (int each = 0; each < 24; ++each)
     table.rows.push_back({QStringLiteral("%1").arg(each, 2, 10, QLatin1Char('0')), QString::number(perHour[each])});
   table.chart = chartOf(table.rows, 0, 1);
+  table.chart->columns = true;
   return table;
 }
 

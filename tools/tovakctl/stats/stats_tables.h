@@ -14,10 +14,12 @@
 namespace tovak::stats {
 
 struct StatsTable {
-  // A bar per row: its label and its length.
+  // A bar per row: its label and its length. Bars lie across the page, or
+  // stand side by side as columns where the rows are a day's hours.
   struct Chart {
     std::vector<QString> labels;
     std::vector<double> values;
+    bool columns = false;
   };
 
   QString name;  // the CSV file's name without ".csv"
