@@ -5,6 +5,7 @@
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/model_mirror.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/visit_log/visit_log.h"
 #include "src/data/datasources/data_api_flats_source.h"
 #include "src/data/datasources/house_api_data_source.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
@@ -46,6 +47,8 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& 
   if (lightSearchResults)
     scope.provide<ModelMirror>(
         [&router](ServiceScope& s) { return std::make_shared<ModelMirror>(router, s.lazy<WritePortCommandCubit>()); });
+  // What visitors do, recorded when VISIT_LOG names a database.
+  scope.provide<VisitLog>([](ServiceScope&) { return VisitLog::fromEnv(); });
 }
 
 }  // namespace tovak

@@ -5,6 +5,7 @@
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/visit_log/visit_log.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -65,6 +66,7 @@ void IdleVideoTimer::onIdle() {
   // The loop is already showing; the next touch starts the stretch again.
   if (router_.topRouteName() != QLatin1String("VideoPlayerRoute")) {
     router_.replaceAll({VideoPlayerRoute()});
+    scope_.get<VisitLog>()->attractLoopStarted();
     scope_.get<WritePortCommandCubit>()->writeCommandDisableEnableAllInPort();
   }
   if (lightShow_) lightShow_->start();

@@ -7,8 +7,8 @@
 #include "bench_report.h"
 #include "kiosk_rig.h"
 #include "resident.h"
+#include "touch_to_lamp.h"
 
-#include "services/com_port_commands/lamp_numbers.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
 #include "support/event_loop.h"
 #include "svg/plan_drawing.h"
@@ -23,16 +23,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using tovak::bench::Clock;
-
+using tovak::bench::median;
 using tovak::bench::say;
 
 int stop(const QString& why) { return tovak::bench::stopWith("kiosk_bench", why); }
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // A bare Qt Quick window (one Rectangle) started with this process's
 // platform and renderer: its resident size once it has drawn and settled.
@@ -85,30 +79,9 @@ int main(int argc, char** argv) {
   // Touch to lamp: ten floor tiles of the first section, one after another.
   if (!tour.goHome() || !session.tap(session.waitFor(QStringLiteral("firstSectionButton"))))
     return stop(QStringLiteral("the main screen is not there: ") + tour.failures().join(QStringLiteral("; ")));
-  std::vector<double> beyondDelay;
-  for (int sample = 0; sample < 10; ++sample) {
-    const int floor = 2 + (sample * 4) % 15;
-    const QByteArray command =
-        QStringLiteral("F%1C").arg(tovak::lamps::floorLamp(tovak::Sections::first, floor)).toLatin1();
-    const std::size_t before = line.chunks().size();
-    if (!session.tap(session.waitFor(QStringLiteral("floorTile:%1").arg(floor))))
-      return stop(QStringLiteral("no tile for floor %1").arg(floor));
-    const Clock::time_point touched = session.lastTouch();
-    Clock::time_point arrived{};
-    const bool came = tovak::test::waitUntil(
-        [&] {
-          const auto chunks = line.chunks();
-          for (std::size_t i = before; i < chunks.size(); ++i)
-            if (chunks[i].bytes.contains(command)) return (arrived = chunks[i].at), true;
-          return false;
-        },
-        5s);
-    if (!came) return stop(QStringLiteral("the lamp of floor %1 never reached the line").arg(floor));
-    beyondDelay.push_back(std::chrono::duration<double, std::milli>(arrived - touched -
-                                                                    tovak::WritePortCommandCubit::kLampDelay)
-                              .count());
-    tovak::test::spin(100ms);
-  }
+  QString failure;
+  const std::vector<double> beyondDelay = tovak::bench::touchToLampBeyondDelay(session, line, 10, failure);
+  if (beyondDelay.empty()) return stop(failure);
 
   // One round of every screen, video page included.
   if (!tour.goHome() || !tour.round(0, true))

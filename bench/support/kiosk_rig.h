@@ -15,10 +15,11 @@
 namespace tovak::bench {
 
 struct KioskRig {
-  // `idleVideoSeconds` 0 keeps the attract loop off. Throws
-  // std::runtime_error when the demo sales server does not start.
-  explicit KioskRig(int idleVideoSeconds)
-      : session(startedBaseUrl(demo), line.name(), idleVideoSeconds), tour(session) {}
+  // `idleVideoSeconds` 0 keeps the attract loop off; `moreEnv`: lines added
+  // to the kiosk's .env. Throws std::runtime_error when the demo sales
+  // server does not start.
+  explicit KioskRig(int idleVideoSeconds, const QString& moreEnv = {})
+      : session(startedBaseUrl(demo), line.name(), idleVideoSeconds, moreEnv), tour(session) {}
 
   test::DemoServerProcess demo;
   LampLine line;

@@ -35,7 +35,8 @@ QList<QQuickItem*> preCacheLoads(QQuickItem* root) {
 
 }  // namespace
 
-KioskSession::KioskSession(const QString& baseUrl, const QString& namePort, int idleVideoSeconds) {
+KioskSession::KioskSession(const QString& baseUrl, const QString& namePort, int idleVideoSeconds,
+                           const QString& moreEnv) {
   // As the entry point does, with the configuration given here.
   AssetBundle::initialize(QStringLiteral(TOVAK_BUNDLE_DIR));
   registerBundleFonts();
@@ -43,7 +44,8 @@ KioskSession::KioskSession(const QString& baseUrl, const QString& namePort, int 
   initializeVideoBackend();
   Env::instance().loadFromText(QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\nIDLE_VIDEO_SECONDS=%3\n")
                                    .arg(baseUrl, namePort)
-                                   .arg(idleVideoSeconds),
+                                   .arg(idleVideoSeconds) +
+                                   moreEnv,
                                QStringLiteral("bench"));
   view_.setResizeMode(QQuickView::SizeRootObjectToView);
   view_.resize(1920, 1080);

@@ -23,8 +23,8 @@ namespace tovak::bench {
 
 class KioskSession {
  public:
-  // `idleVideoSeconds` 0 keeps the attract loop off.
-  KioskSession(const QString& baseUrl, const QString& namePort, int idleVideoSeconds);
+  // `idleVideoSeconds` 0 keeps the attract loop off; `moreEnv`: lines added to its .env.
+  KioskSession(const QString& baseUrl, const QString& namePort, int idleVideoSeconds, const QString& moreEnv = {});
   ~KioskSession();
 
   QQuickView& view() { return view_; }

@@ -38,9 +38,7 @@ class KioskScreen : public ::testing::Test {
       return CannedResponse{200, floors.dump()};
     });
     Env::instance().loadFromText(
-        QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\n").arg(QString::fromStdString(server.baseUrl()), lamps.name()) +
-            moreEnv(),
-        "test");
+        QStringLiteral("BASE_URL=%1\nNAME_PORT=%2\n").arg(salesServerUrl(), lamps.name()) + moreEnv(), "test");
     AssetBundle::initialize(qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle");
     // The kiosk draws with the bundle's fonts, as its entry point registers them.
     registerBundleFontsOnce();
@@ -60,7 +58,9 @@ class KioskScreen : public ::testing::Test {
     spin(std::chrono::milliseconds(600));
   }
 
-  // Further .env lines of this fixture's kiosk (features switched on).
+  // The sales server the kiosk asks: the loopback server unless a test says otherwise.
+  virtual QString salesServerUrl() const { return QString::fromStdString(server.baseUrl()); }
+  // Lines added to the kiosk's .env.
   virtual QString moreEnv() const { return {}; }
 
   // An item of the visual tree by object name; null when there is none.

@@ -5,6 +5,7 @@
 #include "lamp_commands.h"
 #include "plan_command.h"
 #include "server_command.h"
+#include "stats_command.h"
 #include "support/await.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ std::vector<Command> commands() {
   all.push_back(serverCommand());
   add(lampCommands());
   all.push_back(planCommand());
+  all.push_back(statsCommand());
   return all;
 }
 

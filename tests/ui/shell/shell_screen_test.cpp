@@ -5,6 +5,7 @@
 #include "services/asset_bundle.h"
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/visit_log/visit_log.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
 #include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
 #include "src/presintation/pages/main_page/idle_holders.h"
@@ -77,7 +78,7 @@ TEST_F(ShellScreenTest, TheRootProvidesItsSharedObjectsInTheirOrder) {
                                           typeid(LoadHouseBloc), typeid(WritePortCommandCubit),
                                           typeid(ShowInfoCardBloc), typeid(ShowSectionInfoCardBloc),
                                           typeid(ShowMenuCubit), typeid(ColorLightCubit), typeid(ApartmentInfoBloc),
-                                          typeid(FilterDataBloc)}));
+                                          typeid(FilterDataBloc), typeid(VisitLog)}));
 }
 
 TEST_F(ShellScreenTest, TheCanvasIsScaledUniformlyAndLetterboxed) {

@@ -166,6 +166,9 @@ TEST(BundleManifestTest, TheEnvironmentFilePointsAtTheDemoEnvironment) {
   EXPECT_EQ(env.get("BASE_URL"), "http://127.0.0.1:8765");
   EXPECT_EQ(env.get("NAME_PORT"), "socket://127.0.0.1:8766");
   EXPECT_EQ(env.get("IDLE_VIDEO_SECONDS"), "300");
+  // What a demo run records, in the build's own demo folder beside dist/.
+  EXPECT_EQ(QFileInfo(env.get("VISIT_LOG")).absoluteFilePath(),
+            QFileInfo(bundlePath("../../../demo/visits.sqlite")).absoluteFilePath());
 }
 
 // The demo shows what the model can do beyond the kiosk's own lighting.

@@ -5,6 +5,7 @@
 #include "filter_labels.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
+#include "services/visit_log/visit_log.h"
 
 namespace tovak {
 
@@ -23,6 +24,8 @@ void ApartmentSelectionScreenState::componentComplete() {
 void ApartmentSelectionScreenState::attach(ServiceScope& scope, Router& router) {
   router_ = &router;
   bloc_ = scope.get<ApartmentInfoBloc>();
+  visitLog_ = scope.get<VisitLog>();
+  visitLog_->listOpened();
   screenScope_ = std::make_unique<ServiceScope>(&scope);
   screenScope_->provide<ApartmentSortCubit>([](ServiceScope&) { return std::make_shared<ApartmentSortCubit>(); });
   sort_ = screenScope_->get<ApartmentSortCubit>();
@@ -75,6 +78,7 @@ void ApartmentSelectionScreenState::openMenu() {
 void ApartmentSelectionScreenState::openApartment(int row) {
   if (!router_ || row < 0 || row >= apartments_.rowCount()) return;
   const FlatNewInfo& flat = apartments_.flats()[static_cast<std::size_t>(row)];
+  visitLog_->cardOpened(QString::number(flat.id), flat.number, kOpenedFromList);
   router_->push(ApartmentInfoRoute(ApartmentInfoRouteArgs(QString::number(flat.id))));
 }
 

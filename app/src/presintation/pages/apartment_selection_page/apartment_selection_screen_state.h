@@ -17,6 +17,7 @@ namespace tovak {
 class ApartmentSortCubit;
 class Router;
 class ServiceScope;
+class VisitLog;
 
 // The search list page (ApartmentSelectionScreen): asks the root apartment
 // holder for the unfiltered list when the page is built, shows its lists in
@@ -66,6 +67,7 @@ class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
   std::shared_ptr<ApartmentInfoBloc> bloc_;
   std::unique_ptr<ServiceScope> screenScope_;
   std::shared_ptr<ApartmentSortCubit> sort_;
+  std::shared_ptr<VisitLog> visitLog_;
   Subscription subscription_;
   Subscription sortSubscription_;
   std::vector<FlatNewInfo> received_;

@@ -6,6 +6,7 @@
 #include "filter_labels.h"
 #include "log/log.h"
 #include "scope/service_scope.h"
+#include "services/visit_log/visit_log.h"
 
 #include <QQmlEngine>
 
@@ -27,6 +28,7 @@ void FilterMenuDialogState::attach(ServiceScope& scope) {
   bloc_ = scope.get<ApartmentInfoBloc>();
   facets_ = scope.get<FilterDataBloc>();
   sort_ = scope.get<ApartmentSortCubit>();
+  visitLog_ = scope.get<VisitLog>();
   // The order the list is shown in, so that the row names what the visitor sees.
   sortKey_ = sort_->state();
   blocSubscription_ = bloc_->watch([this](const ApartmentInfoState& state) {
@@ -96,7 +98,10 @@ QStringList FilterMenuDialogState::sortLabels() const {
 }
 
 void FilterMenuDialogState::apply() {
-  if (bloc_) bloc_->add(FilterApartmentInfo{});
+  if (bloc_) {
+    visitLog_->filterApplied(bloc_->filter());
+    bloc_->add(FilterApartmentInfo{});
+  }
   Q_EMIT closeRequested();
 }
 

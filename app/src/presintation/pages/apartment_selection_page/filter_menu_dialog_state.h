@@ -16,6 +16,7 @@ namespace tovak {
 class ApartmentSortCubit;
 class ServiceScope;
 class ApartmentSelectionScreenState;
+class VisitLog;
 
 // The filter dialog (FilterMenuDialog): asks for the facets and for the
 // choices saved in earlier openings, builds its rows from the facets at their
@@ -73,6 +74,7 @@ class FilterMenuDialogState : public QObject, public QQmlParserStatus {
   std::shared_ptr<FilterDataBloc> facets_;
   ApartmentSelectionScreenState* search_ = nullptr;
   std::shared_ptr<ApartmentSortCubit> sort_;
+  std::shared_ptr<VisitLog> visitLog_;
   Subscription blocSubscription_;
   Subscription facetsSubscription_;
   std::shared_ptr<FilterModel> saved_;

@@ -4,6 +4,7 @@
 #include "log/log.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
+#include "services/visit_log/visit_log.h"
 #include "src/repositories/house_repository.h"
 
 namespace tovak {
@@ -39,6 +40,7 @@ void CardInfoState::attach(ServiceScope& scope, Router& router) {
   attached_ = true;
   router_ = &router;
   tapFloor_ = scope.get<ListerTapFloorCubit>();
+  visitLog_ = scope.get<VisitLog>();
   floorsCubit_ = std::make_shared<GetFloorsInfoNorvCubit>(scope.get<HouseRepository>());
   floorsSubscription_ = floorsCubit_->watch([this](const GetFloorsInfoNorvState& state) {
     const auto* arrived = std::get_if<GetingFloorsInfoNorvState>(&state);
@@ -59,6 +61,7 @@ void CardInfoState::tapTile(int index) {
   tiles_.choose(index);
   const Floorinfo& chosen = tiles_.floors()[static_cast<std::size_t>(index)];
   tapFloor_->floorTap(chosen.number, chosen.id, section_);
+  visitLog_->floorTileTouched(section_, chosen.number, chosen.id);
 }
 
 void CardInfoState::chooseFlat() {

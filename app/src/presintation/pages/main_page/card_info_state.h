@@ -16,6 +16,7 @@ namespace tovak {
 
 class Router;
 class ServiceScope;
+class VisitLog;
 
 // The state of a section card (ShowInfoCardRight, ShowInfoCardLeft): the
 // section's floors as tiles, the floor chosen on this card, and the card's
@@ -64,6 +65,7 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   bool attached_ = false;
   Router* router_ = nullptr;
   std::shared_ptr<ListerTapFloorCubit> tapFloor_;
+  std::shared_ptr<VisitLog> visitLog_;
   std::shared_ptr<GetFloorsInfoNorvCubit> floorsCubit_;
   Subscription floorsSubscription_;
   FloorTilesModel tiles_;

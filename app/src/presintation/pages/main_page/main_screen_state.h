@@ -1,15 +1,20 @@
 #pragma once
 
 #include "default_state.h"
+#include "services/visit_log/visit_log.h"
 
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace tovak {
 
 // The main screen's section choice and what each choice shows.
-class MainScreenState : public QObject {
+class MainScreenState : public QObject, public QQmlParserStatus {
   Q_OBJECT
+  Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
   Q_PROPERTY(QString choice READ choiceText NOTIFY choiceChanged)
   Q_PROPERTY(bool firstSectionShaded READ firstSectionShaded NOTIFY choiceChanged)
@@ -39,6 +44,10 @@ class MainScreenState : public QObject {
   bool firstSectionShown() const { return choice_ == DefaultState::right; }
   bool secondSectionShown() const { return choice_ == DefaultState::left; }
 
+  void classBegin() override {}
+  // In a window: the root's visit log records the choices.
+  void componentComplete() override;
+
  Q_SIGNALS:
   void choiceChanged();
 
@@ -46,10 +55,12 @@ class MainScreenState : public QObject {
   void setChoice(DefaultState choice) {
     if (choice == choice_) return;
     choice_ = choice;
+    if (visitLog_) visitLog_->sectionChosen(choice_ == DefaultState::right ? Sections::first : Sections::second);
     Q_EMIT choiceChanged();
   }
 
   DefaultState choice_ = DefaultState::nofing;
+  std::shared_ptr<VisitLog> visitLog_;
 };
 
 }  // namespace tovak

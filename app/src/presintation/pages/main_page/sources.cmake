@@ -8,6 +8,7 @@ tovak_app_sources(
     get_floors_info_norv_cubit.cpp
     load_house_bloc.cpp
     main_screen_places.cpp
+    main_screen_state.cpp
     main_screen_state.h
   QML_FILES
     MainScreen.qml

@@ -6,13 +6,16 @@
 #include "scope/service_scope.h"
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/visit_log/visit_log.h"
 
 #include <QQmlEngine>
 
 namespace tovak {
 
 MenuActions::MenuActions(ServiceScope& scope, Router& router)
-    : colorLight_(scope.lazy<ColorLightCubit>()), lighting_(scope.lazy<WritePortCommandCubit>()), router_(router) {}
+    : colorLight_(scope.lazy<ColorLightCubit>()), lighting_(scope.lazy<WritePortCommandCubit>()),
+      visitLog_(scope.lazy<VisitLog>()),
+      router_(router) {}
 
 MenuActions* MenuActions::create(QQmlEngine* engine, QJSEngine*) {
   AppContext& context = AppContext::of(engine);
@@ -28,9 +31,10 @@ void MenuActions::openEntry(const QString& routeName) {
     router_.replace(MainRoute());
   else if (routeName == QLatin1String("ApartmentSelectionRoute"))
     router_.replace(ApartmentSelectionRoute());
-  else if (routeName == QLatin1String("AboutProjectRoute"))
+  else if (routeName == QLatin1String("AboutProjectRoute")) {
     router_.replace(AboutProjectRoute());
-  else {
+    visitLog_->aboutPageOpened();
+  } else {
     qCWarning(lcApp).noquote() << "The menu has no entry for the route" << routeName;
     return;
   }

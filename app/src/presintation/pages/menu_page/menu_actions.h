@@ -13,6 +13,7 @@ namespace tovak {
 
 class ColorLightCubit;
 class Router;
+class VisitLog;
 class WritePortCommandCubit;
 
 // What the kiosk's frame does on a touch: the logo, the title bar's menu
@@ -40,6 +41,7 @@ class MenuActions : public QObject {
  private:
   ServiceScope::Lazy<ColorLightCubit> colorLight_;
   ServiceScope::Lazy<WritePortCommandCubit> lighting_;
+  ServiceScope::Lazy<VisitLog> visitLog_;
   Router& router_;
 };
 

@@ -4,6 +4,7 @@
 #include "log/log.h"
 #include "routers/app_router.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/visit_log/visit_log.h"
 #include "src/repositories/flats_repository.h"
 #include "src/repositories/house_repository.h"
 
@@ -63,6 +64,8 @@ void _SelectFlatScreenState::start(ServiceScope& scope, Router& router) {
   router_ = &router;
   lighting_ = scope.lazy<WritePortCommandCubit>();
   if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
+  visitLog_ = scope.get<VisitLog>();
+  visitLog_->floorPlanOpened(sections_, numberFlat_, idFloor_);
   // The screen's own holder, found by type inside the screen in place of the root's.
   screenScope_ = std::make_unique<ServiceScope>(&scope);
   screenScope_->provideValue(
@@ -116,7 +119,16 @@ void _SelectFlatScreenState::setPage(Page page) {
   Q_EMIT pageChanged();
 }
 
+std::optional<std::int64_t> _SelectFlatScreenState::listedNumber(const QString& flatId) const {
+  const auto* floor = bloc_ ? std::get_if<FloorInfoState>(&bloc_->state()) : nullptr;
+  if (!floor) return std::nullopt;
+  for (const FlatSetPtr& flat : floor->floor->flat_set)
+    if (QString::number(flat->id) == flatId) return flat->number;
+  return std::nullopt;
+}
+
 void _SelectFlatScreenState::openApartment(const QString& flatId) {
+  visitLog_->cardOpened(flatId, listedNumber(flatId), kOpenedFromPlan);
   router_->push(ApartmentInfoRoute(ApartmentInfoRouteArgs(flatId)));
 }
 

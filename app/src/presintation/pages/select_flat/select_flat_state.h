@@ -12,10 +12,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 namespace tovak {
 
 class Router;
+class VisitLog;
 class WritePortCommandCubit;
 
 // The state of the floor-plan screen (SelectFlatScreen): the floor it was
@@ -82,6 +84,8 @@ class _SelectFlatScreenState : public QObject, public QQmlParserStatus {
   void onState(const ApartmentInfoState& state);
   void showFloor(const InfoApartment& floor);
   void lightFloor(const InfoApartment& floor);
+  // The `number` of the listed apartment `flatId`; none before the floor has arrived.
+  std::optional<std::int64_t> listedNumber(const QString& flatId) const;
   void setPage(Page page);
   bool argumentsFixed() const;
 
@@ -94,6 +98,7 @@ class _SelectFlatScreenState : public QObject, public QQmlParserStatus {
   std::shared_ptr<ApartmentInfoBloc> bloc_;
   ServiceScope::Lazy<WritePortCommandCubit> lighting_;
   MirroredPage mirrored_;
+  std::shared_ptr<VisitLog> visitLog_;
   Router* router_ = nullptr;
   Subscription subscription_;
   PoligonsModel poligons_;

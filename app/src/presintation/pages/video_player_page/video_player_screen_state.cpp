@@ -4,6 +4,8 @@
 #include "async/detached.h"
 #include "log/log.h"
 #include "routers/app_router.h"
+#include "scope/service_scope.h"
+#include "services/visit_log/visit_log.h"
 #include "services/asset_bundle.h"
 #include "video/mpv_library.h"
 #include "video/video_controller.h"
@@ -54,6 +56,7 @@ QObject* _VideoPlayerScreenState::controller() const { return controller_.get();
 
 void _VideoPlayerScreenState::componentComplete() {
   router_ = &AppContext::of(this).router();
+  visitLog_ = AppContext::of(this).scope().get<VisitLog>();
   configuration_ = defaultConfiguration();
   runDetached(start(), QStringLiteral("the video page's start"));
 }
@@ -94,9 +97,17 @@ void _VideoPlayerScreenState::applyPlaying(bool playing) {
   setState(state_.playingReported(playing));
 }
 
-void _VideoPlayerScreenState::touchVideo() { setState(state_.videoTouched()); }
+void _VideoPlayerScreenState::recordTouch(const QString& control) {
+  if (visitLog_) visitLog_->videoPageTouched(control);
+}
+
+void _VideoPlayerScreenState::touchVideo() {
+  recordTouch(QStringLiteral("video"));
+  setState(state_.videoTouched());
+}
 
 void _VideoPlayerScreenState::playOrPause() {
+  recordTouch(QStringLiteral("play_pause"));
   if (player_) runDetached(playOrPauseNow(), QStringLiteral("the video's play or pause"));
 }
 
@@ -111,6 +122,7 @@ QCoro::Task<void> _VideoPlayerScreenState::playOrPauseNow() {
 }
 
 void _VideoPlayerScreenState::close() {
+  recordTouch(QStringLiteral("close"));
   if (player_) player_->stop();
   if (router_) router_->replaceAll({MenuRoute()});
 }

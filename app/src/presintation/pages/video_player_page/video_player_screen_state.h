@@ -12,6 +12,7 @@ namespace tovak {
 
 class Router;
 class VideoController;
+class VisitLog;
 
 // What the video page's centre control shows: the rules of `paused`,
 // `controlToggled` and the latest playing state, as one value.
@@ -91,8 +92,11 @@ class _VideoPlayerScreenState : public QObject, public QQmlParserStatus {
   QCoro::Task<void> playOrPauseNow();
   void setState(const VideoControlState& state);
   void createPlayer();
+  // A visitor's touch on `control`, for the visit log (in a window only).
+  void recordTouch(const QString& control);
 
   Router* router_ = nullptr;
+  std::shared_ptr<VisitLog> visitLog_;
   PlayerConfiguration configuration_;
   VideoControlState state_;
   // The output goes before its player.

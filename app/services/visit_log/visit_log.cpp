@@ -1,0 +1,136 @@
+#include "services/visit_log/visit_log.h"
+
+#include "env/env.h"
+#include "log/log.h"
+#include "services/visit_log/visit_log_writer.h"
+#include "src/domain/models/filter_model.h"
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
+namespace tovak {
+namespace {
+
+QString choicesJson(const FilterModel& filter) {
+  nlohmann::json choices = nlohmann::json::object();
+  if (filter.roomKeys && !filter.roomKeys->empty()) {
+    nlohmann::json& rooms = choices["rooms"] = nlohmann::json::array();
+    for (const QString& key : *filter.roomKeys) rooms.push_back(key.toStdString());
+  }
+  if (filter.euroLayout) choices["euroLayout"] = true;
+  if (filter.priceFrom) choices["priceFrom"] = *filter.priceFrom;
+  if (filter.priceTo) choices["priceTo"] = *filter.priceTo;
+  if (filter.floorFrom) choices["floorFrom"] = *filter.floorFrom;
+  if (filter.floorTo) choices["floorTo"] = *filter.floorTo;
+  return QString::fromStdString(choices.dump());
+}
+
+VisitRow row(VisitKind kind) {
+  VisitRow row;
+  row.kind = kind;
+  return row;
+}
+
+VisitRow onFloor(VisitKind kind, Sections section, std::int64_t floor, const QString& floorId) {
+  VisitRow onFloor = row(kind);
+  onFloor.section = sectionNumber(section);
+  onFloor.floor = floor;
+  onFloor.floorId = floorId;
+  return onFloor;
+}
+
+}  // namespace
+
+VisitLog::VisitLog() = default;
+
+VisitLog::VisitLog(const QString& path) : path_(path) {
+  // The worker reports from its own thread; the report is taken on this one.
+  writer_ = std::make_unique<VisitLogWriter>(path, [this](const QString& reason) {
+    QMetaObject::invokeMethod(this, [this, reason] { stop(reason); }, Qt::QueuedConnection);
+  });
+  batchTimer_.setSingleShot(true);
+  batchTimer_.setInterval(kBatchInterval);
+  connect(&batchTimer_, &QTimer::timeout, this, &VisitLog::sendBatch);
+}
+
+VisitLog::~VisitLog() {
+  // At the end of the run the last rows are worth the wait.
+  sendBatch();
+  writer_.reset();
+}
+
+std::shared_ptr<VisitLog> VisitLog::fromEnv() {
+  const QString path = Env::instance().get(QStringLiteral("VISIT_LOG"));
+  return path.isEmpty() ? std::make_shared<VisitLog>() : std::make_shared<VisitLog>(path);
+}
+
+void VisitLog::record(VisitRow row) {
+  if (!writer_) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  row.atMs = now.toMSecsSinceEpoch();
+  row.localTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  pending_.push_back(std::move(row));
+  if (pending_.size() >= kBatchRows)
+    sendBatch();
+  else if (!batchTimer_.isActive())
+    batchTimer_.start();
+}
+
+void VisitLog::sendBatch() {
+  batchTimer_.stop();
+  if (!writer_ || pending_.empty()) return;
+  writer_->write(std::exchange(pending_, {}));
+}
+
+void VisitLog::stop(const QString& reason) {
+  if (!writer_) return;
+  logFailure(lcApp(), QStringLiteral("visit log %1: %2; recording stops until the next start").arg(path_, reason));
+  pending_.clear();
+  batchTimer_.stop();
+  writer_.reset();
+}
+
+void VisitLog::sectionChosen(Sections section) {
+  VisitRow chosen = row(VisitKind::sectionChosen);
+  chosen.section = sectionNumber(section);
+  record(std::move(chosen));
+}
+
+void VisitLog::floorTileTouched(Sections section, std::int64_t floor, const QString& floorId) {
+  record(onFloor(VisitKind::floorTileTouched, section, floor, floorId));
+}
+
+void VisitLog::floorPlanOpened(Sections section, std::int64_t floor, const QString& floorId) {
+  record(onFloor(VisitKind::floorPlanOpened, section, floor, floorId));
+}
+
+void VisitLog::cardOpened(const QString& flatId, std::optional<std::int64_t> number, const QString& openedFrom) {
+  VisitRow opened = row(VisitKind::cardOpened);
+  opened.flatId = flatId;
+  opened.flatNumber = number;
+  opened.openedFrom = openedFrom;
+  record(std::move(opened));
+}
+
+void VisitLog::listOpened() { record(row(VisitKind::listOpened)); }
+
+void VisitLog::filterApplied(const FilterModel& filter) {
+  VisitRow applied = row(VisitKind::filterApplied);
+  applied.detail = choicesJson(filter);
+  record(std::move(applied));
+}
+
+void VisitLog::aboutPageOpened() { record(row(VisitKind::aboutPageOpened)); }
+
+void VisitLog::videoPageTouched(const QString& control) {
+  VisitRow touched = row(VisitKind::videoPageTouched);
+  touched.detail = control;
+  record(std::move(touched));
+}
+
+void VisitLog::attractLoopStarted() { record(row(VisitKind::attractLoopStarted)); }
+
+}  // namespace tovak

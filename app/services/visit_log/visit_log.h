@@ -1,0 +1,70 @@
+#pragma once
+
+// What visitors do, recorded for the sales office (`.env` key VISIT_LOG; off
+// when absent): each screen hands its touches here as cheap calls on the UI
+// thread; they are stamped with the time, gathered, and written in batches
+// to an SQLite database by a worker thread (VisitLogWriter). A database that
+// cannot be opened or written is logged once and recording stops until the
+// next start; the kiosk goes on.
+
+#include "services/visit_log/visit_row.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace tovak {
+
+struct FilterModel;
+class VisitLogWriter;
+
+class VisitLog : public QObject {
+  Q_OBJECT
+
+ public:
+  // A batch goes out this long after its first row, or sooner when it is full:
+  // a kill loses at most that much.
+  static constexpr std::chrono::milliseconds kBatchInterval{1000};
+  static constexpr std::size_t kBatchRows = 100;
+
+  // Records nothing.
+  VisitLog();
+  // Records into the database at `path`, created where it is missing.
+  explicit VisitLog(const QString& path);
+  // Writes what is still gathered and waits for the worker to finish.
+  ~VisitLog() override;
+
+  // From the `.env` key VISIT_LOG: the database's path; absent, nothing is recorded.
+  static std::shared_ptr<VisitLog> fromEnv();
+
+  bool recording() const { return writer_ != nullptr; }
+
+  void sectionChosen(Sections section);
+  void floorTileTouched(Sections section, std::int64_t floor, const QString& floorId);
+  void floorPlanOpened(Sections section, std::int64_t floor, const QString& floorId);
+  // `openedFrom`: kOpenedFromPlan or kOpenedFromList.
+  void cardOpened(const QString& flatId, std::optional<std::int64_t> number, const QString& openedFrom);
+  void listOpened();
+  // The choices the filtered list is asked with.
+  void filterApplied(const FilterModel& filter);
+  void aboutPageOpened();
+  // `control`: what was touched on the video page.
+  void videoPageTouched(const QString& control);
+  void attractLoopStarted();
+
+ private:
+  void record(VisitRow row);
+  void sendBatch();
+  void stop(const QString& reason);
+
+  QString path_;
+  std::unique_ptr<VisitLogWriter> writer_;
+  std::vector<VisitRow> pending_;
+  QTimer batchTimer_;
+};
+
+}  // namespace tovak

@@ -1,0 +1,55 @@
+#pragma once
+
+// One row of the visit log: what a visitor did, or the attract loop starting,
+// and when. The kiosk writes rows; `tovakctl stats` reads them back.
+
+#include "src/domain/models/sections.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tovak {
+
+enum class VisitKind {
+  sectionChosen,
+  floorTileTouched,
+  floorPlanOpened,
+  cardOpened,
+  listOpened,
+  filterApplied,
+  aboutPageOpened,
+  videoPageTouched,
+  attractLoopStarted,
+};
+
+// The kind's name in the database ("section_chosen", …); none for an unknown name.
+QString visitKindName(VisitKind kind);
+std::optional<VisitKind> visitKindFromName(const QString& name);
+// Every kind but the attract loop comes from a visitor's touch.
+bool isTouch(VisitKind kind);
+
+// Where an apartment card was opened from, as the database names it.
+inline const QString kOpenedFromPlan = QStringLiteral("plan");
+inline const QString kOpenedFromList = QStringLiteral("list");
+
+// The number in the section's title: 1 for the first, 2 for the second.
+std::int64_t sectionNumber(Sections section);
+
+struct VisitRow {
+  std::int64_t atMs = 0;  // milliseconds since the epoch, UTC
+  QString localTime;      // the kiosk's local time then, "yyyy-MM-dd HH:mm:ss"
+  VisitKind kind = VisitKind::sectionChosen;
+  std::optional<std::int64_t> section;
+  std::optional<std::int64_t> floor;  // the floor's number
+  QString floorId;
+  QString flatId;
+  std::optional<std::int64_t> flatNumber;
+  QString openedFrom;  // kOpenedFromPlan or kOpenedFromList
+  QString detail;      // the filter's choices as JSON; the video page's control
+
+  bool operator==(const VisitRow&) const = default;
+};
+
+}  // namespace tovak

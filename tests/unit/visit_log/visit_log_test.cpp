@@ -1,0 +1,160 @@
+// The visit log's writing side: VISIT_LOG turns it on, rows reach the
+// database in order and whole, and a process killed while writing leaves a
+// database that checks whole and takes more rows.
+
+#include "services/visit_log/visit_log.h"
+
+#include "env/env.h"
+#include "services/visit_log/visit_table.h"
+#include "sqlite/sqlite_database.h"
+#include "src/domain/models/filter_model.h"
+
+#include "support/event_loop.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace tovak {
+namespace {
+
+using namespace std::chrono_literals;
+
+class VisitLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+  QString path() const { return dir.filePath("visits.sqlite"); }
+
+  // The rows written so far; none while the database cannot be read yet.
+  std::vector<VisitRow> written() const {
+    try {
+      SqliteDatabase db(path(), SqliteDatabase::Mode::ReadOnly);
+      return visit_table::read(db);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  std::int64_t count() const {
+    try {
+      SqliteDatabase db(path(), SqliteDatabase::Mode::ReadOnly);
+      return db.single("SELECT count(*) FROM visit_events").toLongLong();
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(VisitLogTest, TheEnvKeyNamesTheDatabaseAndItsFolderIsMade) {
+  Env::instance().loadFromText("BASE_URL=http://x\n", "test");
+  EXPECT_FALSE(VisitLog::fromEnv()->recording()) << "absent: nothing is recorded";
+
+  const QString nested = dir.filePath("kiosk/data/visits.sqlite");
+  Env::instance().loadFromText("BASE_URL=http://x\nVISIT_LOG=" + nested + "\n", "test");
+  {
+    const std::shared_ptr<VisitLog> log = VisitLog::fromEnv();
+    EXPECT_TRUE(log->recording());
+    log->listOpened();
+  }
+  SqliteDatabase db(nested, SqliteDatabase::Mode::ReadOnly);
+  EXPECT_EQ(db.single("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(visit_table::read(db).size(), 1u);
+}
+
+TEST_F(VisitLogTest, EachCallIsOneRowWithItsFieldsAndTime) {
+  FilterModel filter;
+  filter.roomKeys = std::make_shared<std::vector<QString>>(std::vector<QString>{"2", "1"});
+  filter.euroLayout = true;
+  filter.priceFrom = 4850000.0;
+  filter.floorTo = 12;
+  const qint64 before = QDateTime::currentMSecsSinceEpoch();
+  {
+    VisitLog log(path());
+    log.sectionChosen(Sections::second);
+    log.floorTileTouched(Sections::second, 7, "108507");
+    log.floorPlanOpened(Sections::second, 7, "108507");
+    log.cardOpened("50712", 234, kOpenedFromPlan);
+    log.cardOpened("50713", std::nullopt, kOpenedFromList);
+    log.listOpened();
+    log.filterApplied(filter);
+    log.filterApplied(FilterModel{});
+    log.aboutPageOpened();
+    log.videoPageTouched("close");
+    log.attractLoopStarted();
+  }
+  const qint64 after = QDateTime::currentMSecsSinceEpoch();
+  const auto row = [](VisitKind kind, std::optional<std::int64_t> section = {}, std::optional<std::int64_t> floor = {},
+                      QString floorId = {}, QString flatId = {}, std::optional<std::int64_t> number = {},
+                      QString from = {}, QString detail = {}) {
+    return VisitRow{0, {}, kind, section, floor, floorId, flatId, number, from, detail};
+  };
+  const std::vector<VisitRow> expected = {
+      row(VisitKind::sectionChosen, 2),
+      row(VisitKind::floorTileTouched, 2, 7, "108507"),
+      row(VisitKind::floorPlanOpened, 2, 7, "108507"),
+      row(VisitKind::cardOpened, {}, {}, {}, "50712", 234, "plan"),
+      row(VisitKind::cardOpened, {}, {}, {}, "50713", {}, "list"),
+      row(VisitKind::listOpened),
+      row(VisitKind::filterApplied, {}, {}, {}, {}, {}, {},
+          R"({"euroLayout":true,"floorTo":12,"priceFrom":4850000.0,"rooms":["2","1"]})"),
+      row(VisitKind::filterApplied, {}, {}, {}, {}, {}, {}, "{}"),
+      row(VisitKind::aboutPageOpened),
+      row(VisitKind::videoPageTouched, {}, {}, {}, {}, {}, {}, "close"),
+      row(VisitKind::attractLoopStarted),
+  };
+  std::vector<VisitRow> rows = written();
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t at = 0; at < rows.size(); ++at) {
+    EXPECT_GE(rows[at].atMs, before);
+    EXPECT_LE(rows[at].atMs, after);
+    EXPECT_EQ(rows[at].localTime,
+              QDateTime::fromMSecsSinceEpoch(rows[at].atMs).toString("yyyy-MM-dd HH:mm:ss"));
+    rows[at].atMs = 0;
+    rows[at].localTime.clear();
+    EXPECT_EQ(rows[at], expected[at]) << "row " << at;
+  }
+}
+
+TEST_F(VisitLogTest, RowsGoOutInBatchesWithoutWaitingForTheEnd) {
+  VisitLog log(path());
+  for (std::size_t touch = 0; touch < VisitLog::kBatchRows + 5; ++touch) log.listOpened();
+  // A full batch goes at once, the rest after the batch interval.
+  ASSERT_TRUE(test::waitUntil([&] { return count() >= static_cast<std::int64_t>(VisitLog::kBatchRows); }));
+  ASSERT_TRUE(test::waitUntil([&] { return count() == static_cast<std::int64_t>(VisitLog::kBatchRows + 5); }, 5s));
+}
+
+// Killed while it writes, a few times over on the same file: the database
+// checks whole each time, holds whole batches only, and takes more rows.
+TEST_F(VisitLogTest, AKillDuringWritesLeavesAWholeDatabase) {
+  std::int64_t rows = 0;
+  for (int kill = 0; kill < 3; ++kill) {
+    QProcess child;
+    child.start(TOVAK_VISIT_LOG_WRITING_CHILD, {path()});
+    ASSERT_TRUE(child.waitForStarted());
+    const std::int64_t from = rows;
+    ASSERT_TRUE(test::waitUntil([&] { return count() >= from + 5 * static_cast<std::int64_t>(VisitLog::kBatchRows); }, 20s))
+        << "the child wrote " << count() - from << " rows";
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    SqliteDatabase db(path(), SqliteDatabase::Mode::ReadWriteCreate);
+    EXPECT_EQ(db.single("PRAGMA integrity_check"), "ok");
+    rows = db.single("SELECT count(*) FROM visit_events").toLongLong();
+    EXPECT_EQ(rows % static_cast<std::int64_t>(VisitLog::kBatchRows), 0) << "a batch cut short left " << rows << " rows";
+  }
+  {
+    VisitLog log(path());
+    log.aboutPageOpened();
+  }
+  EXPECT_EQ(count(), rows + 1);
+}
+
+}  // namespace
+}  // namespace tovak

@@ -1,0 +1,39 @@
+#pragma once
+
+// The sales office's summary of the visit log, as tables: the terminal,
+// the CSV files and the HTML page all show these, in this order.
+
+#include "services/visit_log/visit_row.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tovak::stats {
+
+struct StatsTable {
+  // A bar per row: its label and its length. Bars lie across the page, or
+  // stand side by side as columns where the rows are a day's hours.
+  struct Chart {
+    std::vector<QString> labels;
+    std::vector<double> values;
+    bool columns = false;
+  };
+
+  QString name;  // the CSV file's name without ".csv"
+  QString title;
+  QStringList columns;
+  std::vector<QStringList> rows;
+  std::optional<Chart> chart;
+};
+
+// How many of the most opened apartments and floors, and of the filter
+// choices most applied, are listed.
+inline constexpr std::size_t kTopCount = 10;
+
+// `rows` in the order they were written.
+std::vector<StatsTable> statsTables(const std::vector<VisitRow>& rows);
+
+}  // namespace tovak::stats

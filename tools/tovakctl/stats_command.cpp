@@ -1,0 +1,106 @@
+// Reads the visit log the kiosk writes (VISIT_LOG of its .env, or --db) and
+// prints the summary; --csv and --html write the same tables for a
+// spreadsheet or a browser. Days are the kiosk's local days, both bounds
+// included.
+
+#include "stats_command.h"
+
+#include "env/env.h"
+#include "services/visit_log/visit_table.h"
+#include "sqlite/sqlite_database.h"
+#include "stats/reports.h"
+#include "stats/visits.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+namespace tovakctl {
+namespace {
+
+constexpr const char* kUsage = "stats [--db PATH] [--since DATE] [--until DATE] [--csv DIR] [--html FILE]";
+
+struct StatsOptions {
+  QString db, since, until, csv, html;
+};
+
+// Takes `--name VALUE` out of `arguments`; false when the value is missing.
+bool takeOption(QStringList& arguments, const QString& name, QString& value) {
+  const qsizetype at = arguments.indexOf(name);
+  if (at < 0) return true;
+  if (at + 1 >= arguments.size()) return false;
+  value = arguments.at(at + 1);
+  arguments.remove(at, 2);
+  return true;
+}
+
+bool isDate(const QString& text) { return text.isEmpty() || QDate::fromString(text, Qt::ISODate).isValid(); }
+
+std::optional<StatsOptions> parse(QStringList& arguments) {
+  StatsOptions options;
+  for (const auto& [name, value] : {std::pair{"--db", &options.db}, std::pair{"--since", &options.since},
+                                    std::pair{"--until", &options.until}, std::pair{"--csv", &options.csv},
+                                    std::pair{"--html", &options.html}})
+    if (!takeOption(arguments, QString::fromLatin1(name), *value)) return std::nullopt;
+  if (!isDate(options.since) || !isDate(options.until)) return std::nullopt;
+  return options;
+}
+
+QString heading(const StatsOptions& options) {
+  QString days = QStringLiteral("every day recorded");
+  if (!options.since.isEmpty() || !options.until.isEmpty())
+    days = QStringLiteral("days %1 to %2").arg(options.since.isEmpty() ? QStringLiteral("(first)") : options.since,
+                                              options.until.isEmpty() ? QStringLiteral("(last)") : options.until);
+  return QStringLiteral("Visit log %1, %2 (a visit: touches at most %3 s apart)")
+      .arg(options.db, days)
+      .arg(std::chrono::duration_cast<std::chrono::seconds>(tovak::stats::kVisitGap).count());
+}
+
+void writeFile(const QString& path, const QString& text) {
+  QFile file(path);
+  const QByteArray bytes = text.toUtf8();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    throw std::runtime_error(path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+QCoro::Task<int> run(QStringList arguments) {
+  std::optional<StatsOptions> options = parse(arguments);
+  // Without --db, the database the kiosk writes to.
+  if (options && options->db.isEmpty()) {
+    if (!loadKioskEnv(arguments)) co_return 1;
+    options->db = tovak::Env::instance().get(QStringLiteral("VISIT_LOG"));
+    if (options->db.isEmpty()) {
+      std::fprintf(stderr, "tovakctl stats: the kiosk's .env sets no VISIT_LOG; name the database with --db PATH\n");
+      co_return 1;
+    }
+  }
+  if (!options || !arguments.isEmpty()) {
+    std::fprintf(stderr, "usage: tovakctl %s\n", kUsage);
+    co_return 2;
+  }
+  std::vector<tovak::stats::StatsTable> tables;
+  try {
+    tovak::SqliteDatabase db(options->db, tovak::SqliteDatabase::Mode::ReadOnly);
+    tables = tovak::stats::statsTables(tovak::visit_table::read(db, options->since, options->until));
+    if (!options->csv.isEmpty()) tovak::stats::writeCsvFiles(options->csv, tables);
+    if (!options->html.isEmpty()) writeFile(options->html, tovak::stats::htmlPage(heading(*options), tables));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tovakctl stats: %s: %s\n", options->db.toUtf8().constData(), error.what());
+    co_return 1;
+  }
+  const QByteArray text = tovak::stats::textReport(heading(*options), tables).toUtf8();
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+  co_return 0;
+}
+
+}  // namespace
+
+Command statsCommand() {
+  return {QStringLiteral("stats"), QString::fromLatin1(kUsage),
+          QStringLiteral("summarise the visit log: visits, most opened apartments and floors, filters"), run};
+}
+
+}  // namespace tovakctl
