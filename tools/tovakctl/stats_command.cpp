@@ -70,7 +70,7 @@ QCoro::Task<int> run(QStringList arguments) {
   std::optional<StatsOptions> options = parse(arguments);
   // Without --db, the database the kiosk writes to.
   if (options && options->db.isEmpty()) {
-    if (!loadKioskEnv(arguments)) co_return 1;
+    if (!loadKioskEnv()) co_return 1;
     options->db = tovak::Env::instance().get(QStringLiteral("VISIT_LOG"));
     if (options->db.isEmpty()) {
       std::fprintf(stderr, "tovakctl stats: the kiosk's .env sets no VISIT_LOG; name the database with --db PATH\n");
