@@ -248,9 +248,10 @@ TEST_P(VisitLogFailureTest, IsLoggedOnceAndTheKioskGoesOn) {
   // The touches after it are answered as ever, and write nothing more.
   const qsizetype before = lamps.received().size();
   touch("floorTile:7");
-  touch("chooseFlat");
   EXPECT_TRUE(test::waitUntil([&] { return lamps.received().mid(before).contains("F1007C1;\n"); }, 3s))
       << lamps.received().toStdString();
+  // After the lamp: the floor plan's all-off drops a lamp still waiting.
+  touch("chooseFlat");
   EXPECT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute", "SelectFlatRoute"}; }));
   test::spin(VisitLog::kBatchInterval + 500ms);
   EXPECT_EQ(visitLogFailures().size(), 1) << visitLogFailures().join('\n').toStdString();
