@@ -2,4 +2,4 @@
 # pictures, the image element.
 tovak_app_sources(
   SOURCES picture_kind.cpp picture_kind.h tinted_image.cpp
-  QML_FILES AppBarWidget.qml ImageCustomWidget.qml LogWidget.qml TextButton.qml ElevatedButton.qml)
+  QML_FILES AppBarWidget.qml ImageCustomWidget.qml LogWidget.qml TextButton.qml ElevatedButton.qml Spinner.qml)

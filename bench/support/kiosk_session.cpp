@@ -51,6 +51,12 @@ KioskSession::KioskSession(const QString& baseUrl, const QString& namePort, int 
   view_.resize(1920, 1080);
   root_ = new TovakApp(&view_);
   root_->run(view_);
+  const auto stamp = [this] { lastRouteChange_ = Clock::now(); };
+  Router& router = root_->router();
+  for (auto signal : {&Router::rowsInserted, &Router::rowsRemoved})
+    QObject::connect(&router, signal, &view_, stamp);
+  QObject::connect(&router, &Router::modelReset, &view_, stamp);
+  QObject::connect(&router, &Router::dataChanged, &view_, stamp);
   view_.show();
   if (!view_.rootObject() || !QTest::qWaitForWindowExposed(&view_))
     throw std::runtime_error("the kiosk's window did not come up");

@@ -44,6 +44,8 @@ class KioskSession {
   Clock::time_point lastTouch() const { return lastTouch_; }
 
   QStringList routeNames() const;
+  // When the pages last changed (a push, a pop, a replacement).
+  Clock::time_point lastRouteChange() const { return lastRouteChange_; }
   // Waits for the router to hold exactly these pages.
   bool waitForRoutes(const QStringList& names, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // Waits for that page to be on top.
@@ -58,6 +60,7 @@ class KioskSession {
   TovakApp* root_ = nullptr;
   int touches_ = 0;
   Clock::time_point lastTouch_{};
+  Clock::time_point lastRouteChange_{};
 };
 
 }  // namespace tovak::bench

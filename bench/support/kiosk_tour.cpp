@@ -44,6 +44,10 @@ void KioskTour::shot(const QString& name) {
   session_.view().grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+void KioskTour::changed(const QString& name) {
+  if (changes_) changes_->changed(name, session_.lastTouch());
+}
+
 bool KioskTour::fail(const QString& what) {
   failures_ << QStringLiteral("touch %1: %2 (pages: %3)")
                    .arg(session_.touches())
@@ -74,10 +78,13 @@ bool KioskTour::section(bool first, int round) {
   const Sections chosen = first ? Sections::first : Sections::second;
   // Three floors, a different choice each round; the last is the one whose plan opens.
   const int floors[] = {2 + round % 15, 2 + (round * 7 + 3) % 15, 2 + (round * 5 + 8) % 15};
+  if (!onTop(QStringLiteral("floorTile:%1").arg(floors[0]))) return fail(QStringLiteral("the section's card shows no tiles"));
+  changed(QStringLiteral("section_card"));
   for (const int floor : floors) {
     if (!tapOnTop(QStringLiteral("floorTile:%1").arg(floor))) return false;
     lamps_.push_back({static_cast<int>(lamps::floorLamp(chosen, floor)),
                       session_.lastTouch() + WritePortCommandCubit::kLampDelay, allOff_});
+    changed(QStringLiteral("floor_tile"));
   }
   shot(first ? QStringLiteral("tour_first_section") : QStringLiteral("tour_second_section"));
   if (!tapOnTop(QStringLiteral("chooseFlat"))) return false;
@@ -93,6 +100,7 @@ bool KioskTour::section(bool first, int round) {
   }, 10s);
   if (shown.isEmpty()) return fail(QStringLiteral("the plan of floor %1 shows no outline").arg(floors[2]));
   ++allOff_;
+  changed(QStringLiteral("floor_plan"));
   for (QQuickItem* outline : shown) {
     // The outline picture is named after the apartment's building-wide number: k<number>.png.
     const QRegularExpressionMatch number =
@@ -103,27 +111,36 @@ bool KioskTour::section(bool first, int round) {
   shot(first ? QStringLiteral("tour_first_plan") : QStringLiteral("tour_second_plan"));
   if (!session_.tap(shown[round % shown.size()])) return fail(QStringLiteral("the outline went away"));
   if (!onTop(QStringLiteral("cardTotalPrice"))) return fail(QStringLiteral("the card shows no price"));
+  changed(QStringLiteral("plan_card"));
   shot(first ? QStringLiteral("tour_first_card") : QStringLiteral("tour_second_card"));
   if (!tapOnTop(QStringLiteral("cardBack"))) return false;
   if (!onTop(QStringLiteral("floorPlan"))) return fail(QStringLiteral("the card's back did not lead to the plan"));
+  changed(QStringLiteral("card_back"));
   if (!tapOnTop(QStringLiteral("planBack"))) return false;
   if (!session_.waitForTop(QStringLiteral("MainRoute"))) return fail(QStringLiteral("the plan's back did not lead home"));
+  changed(QStringLiteral("plan_back"));
   return true;
 }
 
 bool KioskTour::searchList(int round) {
   if (!tapOnTop(QStringLiteral("menuButton"))) return false;
+  if (!onTop(QStringLiteral("menuEntry:ApartmentSelectionRoute"))) return fail(QStringLiteral("the menu shows no entry"));
+  changed(QStringLiteral("menu_open"));
   if (!tapOnTop(QStringLiteral("menuEntry:ApartmentSelectionRoute"))) return false;
   ++allOff_;
   if (!onTop(QStringLiteral("apartment:0"))) return fail(QStringLiteral("the list shows no apartment"));
+  changed(QStringLiteral("search_list"));
   shot(QStringLiteral("tour_list"));
   if (!tapOnTop(QStringLiteral("openFilter"))) return false;
+  if (!onTop(QStringLiteral("filterApply"))) return fail(QStringLiteral("the filter dialog shows no rows"));
+  changed(QStringLiteral("filter_open"));
   shot(QStringLiteral("tour_filter"));
   const QString rooms = QStringLiteral("roomToggle:%1").arg(1 + round % 3);
   if (!tapOnTop(rooms) || !tapOnTop(rooms)) return false;
   if (!tapOnTop(round % 2 ? QStringLiteral("filterApply") : QStringLiteral("filterClose"))) return false;
   if (!test::waitUntil([&] { return !onTop(QStringLiteral("filterBox"), 0ms); }))
     return fail(QStringLiteral("the filter dialog stays"));
+  changed(round % 2 ? QStringLiteral("filter_apply") : QStringLiteral("filter_close"));
   QQuickItem* entry = onTop(QStringLiteral("apartment:0"));
   if (!session_.tap(session_.find(QStringLiteral("expandButton"), entry))) return fail(QStringLiteral("no expand button"));
   QQuickItem* details = nullptr;
@@ -142,8 +159,10 @@ bool KioskTour::searchList(int round) {
   shot(QStringLiteral("tour_list_entry_open"));
   if (!session_.tap(details)) return fail(QStringLiteral("no details button"));
   if (!onTop(QStringLiteral("cardTotalPrice"))) return fail(QStringLiteral("the list's card shows no price"));
+  changed(QStringLiteral("list_card"));
   if (!tapOnTop(QStringLiteral("cardBack"))) return false;
   if (!onTop(QStringLiteral("searchMenuButton"))) return fail(QStringLiteral("the card's back did not lead to the list"));
+  changed(QStringLiteral("list_card_back"));
   // Folded again and scrolled back, so the next round starts from the same list.
   if (!session_.tap(session_.find(QStringLiteral("expandButton"), onTop(QStringLiteral("apartment:0")))))
     return fail(QStringLiteral("no expand button to fold"));
@@ -156,6 +175,7 @@ bool KioskTour::aboutPage() {
   if (!tapOnTop(QStringLiteral("menuEntry:AboutProjectRoute"))) return false;
   ++allOff_;
   if (!onTop(QStringLiteral("aboutParagraph"))) return fail(QStringLiteral("the about page shows no text"));
+  changed(QStringLiteral("about"));
   shot(QStringLiteral("tour_about"));
   if (!tapOnTop(QStringLiteral("aboutMenuButton"))) return false;
   // Closing the menu leads back to the about page.
@@ -172,16 +192,19 @@ bool KioskTour::videoPage() {
   if (!session_.waitForRoutes({QStringLiteral("VideoPlayerRoute")}, 30s))
     return fail(QStringLiteral("the attract loop did not start"));
   ++allOff_;
+  const Clock::time_point began = session_.lastRouteChange();
   QQuickItem* page = session_.waitFor(QStringLiteral("page:VideoPlayerRoute"));
   QQuickItem* video = session_.find(QStringLiteral("videoView"), page);
-  if (!test::waitUntil([&] { return video && video->property("pictureRect").toRectF().width() > 0; }, 10s))
-    return fail(QStringLiteral("the video shows no picture"));
+  const auto playing = [&] { return video && video->property("pictureRect").toRectF().width() > 0; };
+  if (changes_) changes_->attractLoop(began, playing);
+  if (!test::waitUntil(playing, 10s)) return fail(QStringLiteral("the video shows no picture"));
   shot(QStringLiteral("tour_video"));
   // Show the control, pause, play again.
   if (!session_.tap(video)) return fail(QStringLiteral("no video view"));
   if (!tapOnTop(QStringLiteral("centreControl")) || !tapOnTop(QStringLiteral("centreControl"))) return false;
   if (!tapOnTop(QStringLiteral("videoClose"))) return false;
   if (!session_.waitForRoutes({QStringLiteral("MenuRoute")})) return fail(QStringLiteral("closing the video left more than the menu"));
+  changed(QStringLiteral("video_close"));
   if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
   ++allOff_;
   return session_.waitForRoutes({QStringLiteral("MainRoute")}) || fail(QStringLiteral("the menu did not lead home"));

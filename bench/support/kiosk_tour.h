@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 namespace tovak::bench {
@@ -23,7 +25,21 @@ class KioskTour {
     int allOffsBefore;  // the all-off commands asked for before it
   };
 
+  // Told of each screen change as the tour makes it, once the tour has seen
+  // it arrive: its name and when its touch went in. The tour goes on when
+  // `changed` returns, so a watcher may wait there for the screen to settle.
+  class Changes {
+   public:
+    virtual ~Changes() = default;
+    virtual void changed(const QString& name, Clock::time_point touched) = 0;
+    // The attract loop's page came at `at` (no touch brought it); `playing`
+    // tells when its video shows a picture.
+    virtual void attractLoop(Clock::time_point at, const std::function<bool()>& playing) = 0;
+  };
+
   explicit KioskTour(KioskSession& session) : session_(session) {}
+
+  void watchChanges(Changes* changes) { changes_ = changes; }
 
   // One round from the main screen back to it: both sections with three
   // floor tiles each, each floor's plan, an outline and its card, the menu,
@@ -51,6 +67,7 @@ class KioskTour {
 
  private:
   bool fail(const QString& what);
+  void changed(const QString& name);
   void shot(const QString& name);
   QQuickItem* onTop(const QString& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool tapOnTop(const QString& name);
@@ -64,6 +81,7 @@ class KioskTour {
   int allOff_ = 0;
   int rounds_ = 0;
   QStringList failures_;
+  Changes* changes_ = nullptr;
 };
 
 }  // namespace tovak::bench

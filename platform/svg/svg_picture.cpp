@@ -65,7 +65,7 @@ void SvgPicture::itemChange(ItemChange change, const ItemChangeData& value) {
       windowResizedHeight_ = connect(value.window, &QWindow::heightChanged, this, [this] { polish(); });
     }
     polish();
-  } else if (change == ItemDevicePixelRatioHasChanged) {
+  } else if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged) {
     polish();
   }
 }
@@ -77,8 +77,10 @@ QSize SvgPicture::pixelBox() const {
 }
 
 // Once a frame at most: the layout has settled, so the box is the one to draw.
+// A picture nobody can see (hidden, or inside something hidden) is drawn
+// when it is shown.
 void SvgPicture::updatePolish() {
-  if (!complete_ || !drawing_ || document_.isEmpty() || !window()) return;
+  if (!complete_ || !drawing_ || document_.isEmpty() || !window() || !isVisible()) return;
   PlanKey key{digest_, pixelBox()};
   // Without a box of its own yet, the document's size is asked for first,
   // so that a parent that sizes it by that size can.

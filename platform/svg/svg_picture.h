@@ -2,8 +2,9 @@
 
 // Draws an SVG document given as text, scaled to fit the item's box with its
 // aspect ratio kept and centred, at the pixels the box covers on screen. The
-// drawing is done off the UI thread (PlanDrawing); until it arrives the item
-// shows what it showed, scaled to the new box, or nothing. A document that
+// drawing is done off the UI thread (PlanDrawing), and only while the item is
+// visible; until it arrives the item shows what it showed, scaled to the new
+// box, or nothing. A document that
 // cannot be drawn is logged and shows nothing. Empty text draws nothing and
 // has no size of its own.
 

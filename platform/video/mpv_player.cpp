@@ -77,9 +77,12 @@ MpvPlayer::~MpvPlayer() {
   for (const auto& [reply, answer] : std::exchange(pending_, {})) Q_EMIT answer->answered(MPV_ERROR_UNINITIALIZED);
   if (!mpv_) return;
   library_->set_wakeup_callback(mpv_, nullptr, nullptr);
-  // Ending the core waits for its threads; that wait happens off the UI thread.
-  mpv_handle* mpv = mpv_;
-  QThreadPool::globalInstance()->start([library = library_, mpv] { library->terminate_destroy(mpv); });
+  // Taking the video down and ending the core wait for libmpv's threads
+  // (some 200 ms); those waits happen off the UI thread, in that order.
+  QThreadPool::globalInstance()->start([library = library_, render = render_, mpv = mpv_] {
+    library->render_context_free(render);
+    library->terminate_destroy(mpv);
+  });
 }
 
 QCoro::Task<void> MpvPlayer::play() {

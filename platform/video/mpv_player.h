@@ -20,6 +20,8 @@
 struct mpv_handle;
 struct mpv_event;
 
+struct mpv_render_context;
+
 namespace tovak {
 
 struct MpvLibrary;
@@ -73,6 +75,11 @@ class MpvPlayer : public QObject {
   // arrives as an error).
   void stop();
 
+  // A render context drawing this player's video, handed over when its
+  // drawer goes: freed with the player, off the UI thread, before the core
+  // ends (freeing it waits for libmpv to take the video down).
+  void releaseWithPlayer(mpv_render_context* render) { render_ = render; }
+
  Q_SIGNALS:
   // Only changes are delivered.
   void playingChanged(bool playing);
@@ -88,6 +95,7 @@ class MpvPlayer : public QObject {
 
   const MpvLibrary* library_ = nullptr;
   mpv_handle* mpv_ = nullptr;
+  mpv_render_context* render_ = nullptr;
   PlayerConfiguration configuration_;
   bool loaded_ = false;
   bool playing_ = false;

@@ -8,7 +8,7 @@
 namespace tovak {
 
 VideoController::VideoController(MpvPlayer& player, QObject* parent)
-    : QObject(parent), library_(&MpvLibrary::get()) {
+    : QObject(parent), library_(&MpvLibrary::get()), player_(player) {
   char api[] = MPV_RENDER_API_TYPE_SW;
   mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, api}, {MPV_RENDER_PARAM_INVALID, nullptr}};
   if (const int error = library_->render_context_create(&render_, player.handle(), params); error < 0)
@@ -24,9 +24,10 @@ VideoController::VideoController(MpvPlayer& player, QObject* parent)
       this);
 }
 
+// The player it draws from outlives it and frees the context with itself.
 VideoController::~VideoController() {
   library_->render_context_set_update_callback(render_, nullptr, nullptr);
-  library_->render_context_free(render_);
+  player_.releaseWithPlayer(render_);
 }
 
 void VideoController::resize(int width, int height) { size_ = QSize(width, height); }

@@ -36,6 +36,7 @@ class VideoController : public QObject {
   void resize(int width, int height);
 
   const MpvLibrary* library_;
+  MpvPlayer& player_;
   mpv_render_context* render_ = nullptr;
   QImage frame_;
   QImage target_;

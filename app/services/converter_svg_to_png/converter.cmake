@@ -14,5 +14,6 @@ add_library(tovak_svg_converter STATIC
   ${CMAKE_CURRENT_LIST_DIR}/plan_drawing_options.cpp
 )
 target_include_directories(tovak_svg_converter PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../..)
-target_link_libraries(tovak_svg_converter PUBLIC tovak_platform tovak_plan_drawing pugixml::pugixml QCoro6::Core)
+target_link_libraries(tovak_svg_converter PUBLIC tovak_platform tovak_plan_drawing pugixml::pugixml QCoro6::Core
+                      PRIVATE Qt6::Concurrent)
 set_target_properties(tovak_svg_converter PROPERTIES AUTOMOC OFF)

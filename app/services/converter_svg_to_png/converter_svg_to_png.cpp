@@ -4,6 +4,11 @@
 #include "log/log.h"
 
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+#include <optional>
 
 #include <chrono>
 
@@ -18,13 +23,39 @@ ConverterSvgToPng::ConverterSvgToPng()
 
 ConverterSvgToPng::~ConverterSvgToPng() = default;
 
+namespace {
+
+// A restyling done on a worker: the document as text, or why there is none.
+struct Restyling {
+  QString svg;
+  std::vector<std::string> droppedRules;
+  std::optional<SvgConversionError> error;
+};
+
+Restyling restyleText(const QString& text) {
+  try {
+    RestyledSvg restyled = ConverterSvgToPng::restyle(text.toUtf8());
+    return Restyling{QString::fromUtf8(restyled.svg), std::move(restyled.droppedRules), std::nullopt};
+  } catch (const SvgConversionError& error) {
+    return Restyling{{}, {}, error};
+  }
+}
+
+}  // namespace
+
 QCoro::Task<QString> ConverterSvgToPng::getStringSvgImage(QString url) {
   const QString text = co_await _loadStringSvgUrl(std::move(url));
-  RestyledSvg restyled = restyle(text.toUtf8());
+  // A large plan takes milliseconds to restyle: on a worker, not the UI
+  // thread. The future is named, not a temporary of the awaiting expression
+  // (GCC 12 mishandles temporaries there).
+  QFuture<Restyling> restyling = QtConcurrent::run(&restyleText, text);
+  co_await restyling;
+  const Restyling outcome = restyling.result();
+  if (outcome.error) throw *outcome.error;
   // A rule a browser would drop is dropped here too; the rest is drawn.
-  for (const std::string& rule : restyled.droppedRules)
+  for (const std::string& rule : outcome.droppedRules)
     logFailure(lcApp(), QStringLiteral("SvgStyleRuleDropped: %1").arg(QString::fromStdString(rule)));
-  co_return QString::fromUtf8(restyled.svg);
+  co_return outcome.svg;
 }
 
 QCoro::Task<QString> ConverterSvgToPng::_loadStringSvgUrl(QString url) {

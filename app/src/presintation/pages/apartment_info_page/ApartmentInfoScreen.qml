@@ -89,11 +89,10 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        BusyIndicator {
+        Spinner {
             objectName: "cardSpinner"
             anchors.centerIn: parent
-            visible: card.body === ApartmentInfoScreenState.Loading
-            running: visible
+            running: card.body === ApartmentInfoScreenState.Loading
         }
 
         // Back: shown with the card, and also when the apartment failed to

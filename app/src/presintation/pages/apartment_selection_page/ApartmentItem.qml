@@ -18,11 +18,12 @@ Rectangle {
     required property bool hasBalcony
 
     property bool expanded: false
+    readonly property int foldedHeight: 137
 
     signal detailsRequested()
 
     objectName: "apartment:" + index
-    height: expanded ? 1017 : 137
+    height: expanded ? 1017 : foldedHeight
     radius: 6
     color: "white"
     clip: true
@@ -111,13 +112,14 @@ Rectangle {
 
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
 
-        // The large plan; toggling rebuilds it, as it rebuilds the small one.
-        // The large plan, fetched even while the entry is collapsed.
+        // The large plan, fetched even while the entry is collapsed; drawn
+        // once the entry opens beyond its summary, where it can be seen.
         ImageCustomWidget {
             objectName: "largePlan"
             width: parent.width
             height: 600
             path: entry.bigLayout
+            visible: entry.height > entry.foldedHeight
         }
 
         Row {

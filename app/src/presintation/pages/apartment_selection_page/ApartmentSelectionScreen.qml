@@ -62,12 +62,11 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        BusyIndicator {
+        Spinner {
             objectName: "searchSpinner"
             anchors.centerIn: parent
-            visible: search.loading
-            running: visible
-            palette.dark: ColorsApp.accentColor
+            running: search.loading
+            accent: true
         }
 
         Column {

@@ -167,12 +167,11 @@ Item {
                 width: parent.width
                 height: 730 - 40 - 20 - 3 * 30 - 44 - 50 - 20
 
-                BusyIndicator {
+                Spinner {
                     objectName: "filterSpinner"
                     anchors.centerIn: parent
-                    visible: filter.loading
-                    running: visible
-                    palette.dark: ColorsApp.accentColor
+                    running: filter.loading
+                    accent: true
                 }
 
                 Loader {

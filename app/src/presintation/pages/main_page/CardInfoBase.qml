@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Basic
 import Tovak
 
 // The shared build of the section cards: an upper panel (one part of the
@@ -43,11 +42,10 @@ Rectangle {
             radius: 10
             color: "white"
 
-            Basic.BusyIndicator {
+            Spinner {
                 objectName: "floorsSpinner"
                 anchors.centerIn: parent
-                running: visible
-                visible: !card.cardState.loaded
+                running: !card.cardState.loaded
             }
 
             GridView {

@@ -1,0 +1,176 @@
+// How long a touch takes to become the finished next screen: for every
+// screen change of the visitor's tour, from the touch to the last frame
+// before the screen stops changing (see SettleWatch), with the UI thread's
+// longest stall in between; beside the floor, a bare Qt Quick window where a
+// touch changes one rectangle's colour, measured the same way in this run.
+//
+//   settle_bench [--rounds N]        five rounds unless told
+//
+// One line per change: "settled NAME: median X ms, worst Y ms, ratio R to
+// the floor, longest stall S ms" (median and worst over the rounds; the
+// stall is the worst of them).
+
+#include "bench_report.h"
+#include "kiosk_rig.h"
+#include "resident.h"
+#include "settle_watch.h"
+
+#include "support/event_loop.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tovak::bench::Clock;
+using tovak::bench::say;
+using tovak::bench::SettleWatch;
+
+constexpr int kFloorTouches = 10;
+
+double ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+struct Samples {
+  std::vector<double> settled;
+  std::vector<double> stalls;
+  double median() const {
+    std::vector<double> sorted = settled;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+  double worst() const { return *std::max_element(settled.begin(), settled.end()); }
+  double worstStall() const { return *std::max_element(stalls.begin(), stalls.end()); }
+};
+
+// Every screen change of the tour, settled and timed.
+class ChangeRecorder final : public tovak::bench::KioskTour::Changes {
+ public:
+  ChangeRecorder(tovak::bench::KioskSession& session, SettleWatch& watch) : session_(session), watch_(watch) {}
+
+  void changed(const QString& name, Clock::time_point touched) override {
+    QQuickItem* content = session_.view().contentItem();
+    const auto settled = watch_.settled(touched, [content] { return SettleWatch::nothingLoading(content); });
+    if (!settled) {
+      failures_ << name + QStringLiteral(" never settled");
+      return;
+    }
+    record(name, touched, *settled);
+  }
+
+  void attractLoop(Clock::time_point at, const std::function<bool()>& playing) override {
+    const auto shown = watch_.firstFrameShowing(playing);
+    if (!shown) {
+      failures_ << QStringLiteral("the attract loop's video never showed a frame");
+      return;
+    }
+    record(QStringLiteral("video_start"), at, *shown);
+  }
+
+  const std::map<QString, Samples>& samples() const { return samples_; }
+  const QStringList& failures() const { return failures_; }
+  std::vector<QString> order() const { return order_; }
+
+ private:
+  void record(const QString& name, Clock::time_point from, Clock::time_point to) {
+    if (!samples_.count(name)) order_.push_back(name);
+    Samples& samples = samples_[name];
+    samples.settled.push_back(ms(to - from));
+    samples.stalls.push_back(watch_.longestStallMs(from, to));
+    // TOVAK_SETTLE_TRACE=1: each change's frames, for finding what it waits for.
+    if (qEnvironmentVariableIsSet("TOVAK_SETTLE_TRACE")) {
+      QStringList offsets;
+      for (const Clock::time_point frame : watch_.frames(from, to)) offsets << QString::number(ms(frame - from), 'f', 0);
+      say(QStringLiteral("trace %1: frames at %2 ms; longest stall %3 ms")
+              .arg(name, offsets.join(QStringLiteral(", ")))
+              .arg(samples.stalls.back(), 0, 'f', 1));
+    }
+  }
+
+  tovak::bench::KioskSession& session_;
+  SettleWatch& watch_;
+  std::map<QString, Samples> samples_;
+  std::vector<QString> order_;
+  QStringList failures_;
+};
+
+// The floor: touches on a bare window's rectangle, settled the same way.
+std::optional<Samples> floorSamples() {
+  QQuickView view;
+  view.setSource(QUrl(QStringLiteral("qrc:/settle/BareTouchWindow.qml")));
+  view.show();
+  if (!view.rootObject() || !QTest::qWaitForWindowExposed(&view)) return std::nullopt;
+  SettleWatch watch(view);
+  tovak::test::spin(500ms);
+  auto* target = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("target"));
+  Samples samples;
+  for (int touch = 0; touch < kFloorTouches; ++touch) {
+    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    const Clock::time_point touched = Clock::now();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre);
+    const auto settled = watch.settled(touched, [] { return true; });
+    if (!settled) return std::nullopt;
+    samples.settled.push_back(ms(*settled - touched));
+    samples.stalls.push_back(watch.longestStallMs(touched, *settled));
+  }
+  return samples;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tovak::bench::useKioskBenchDefaults();
+  QGuiApplication application(argc, argv);
+  int rounds = 5;
+  const QStringList arguments = application.arguments();
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds")); at >= 0) rounds = arguments.value(at + 1).toInt();
+  if (rounds < 1) return tovak::bench::stopWith("settle_bench", QStringLiteral("usage: settle_bench [--rounds N]"));
+  say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
+
+  const std::optional<Samples> floor = floorSamples();
+  if (!floor) return tovak::bench::stopWith("settle_bench", QStringLiteral("the bare window did not settle"));
+
+  // The attract loop after 3 s without a touch, so that each round reaches the video page.
+  std::unique_ptr<tovak::bench::KioskRig> rig;
+  try {
+    rig = std::make_unique<tovak::bench::KioskRig>(3);
+  } catch (const std::exception& error) {
+    return tovak::bench::stopWith("settle_bench", QString::fromUtf8(error.what()));
+  }
+  tovak::bench::KioskSession& session = rig->session;
+  if (!tovak::test::waitUntil([&] { return session.preCacheReady(); }, 60s))
+    return tovak::bench::stopWith("settle_bench", QStringLiteral("the pre-cache did not finish within a minute"));
+  SettleWatch watch(session.view());
+  ChangeRecorder recorder(session, watch);
+  rig->tour.watchChanges(&recorder);
+  for (int round = 0; round < rounds; ++round)
+    if (!rig->tour.goHome() || !rig->tour.round(round, true))
+      return tovak::bench::stopWith("settle_bench", rig->tour.failures().join(QStringLiteral("; ")));
+  if (!recorder.failures().isEmpty())
+    return tovak::bench::stopWith("settle_bench", recorder.failures().join(QStringLiteral("; ")));
+
+  const double floorMedian = floor->median();
+  say(QStringLiteral("floor (a bare window's rectangle changing colour): median %1 ms, worst %2 ms, longest stall %3 ms")
+          .arg(floorMedian, 0, 'f', 1)
+          .arg(floor->worst(), 0, 'f', 1)
+          .arg(floor->worstStall(), 0, 'f', 1));
+  for (const QString& name : recorder.order()) {
+    const Samples& samples = recorder.samples().at(name);
+    say(QStringLiteral("settled %1: median %2 ms, worst %3 ms, ratio %4 to the floor, longest stall %5 ms")
+            .arg(name)
+            .arg(samples.median(), 0, 'f', 1)
+            .arg(samples.worst(), 0, 'f', 1)
+            .arg(samples.median() / floorMedian, 0, 'f', 2)
+            .arg(samples.worstStall(), 0, 'f', 1));
+  }
+  say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
+  return 0;
+}
