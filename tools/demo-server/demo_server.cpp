@@ -12,6 +12,10 @@ namespace tovak::demo {
 namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
+// With its charset, as with the JSON: cpp-httplib compresses only the bare
+// types, and at brotli's slowest setting compressing plans on loopback took
+// more of the two cores than the kiosk drawing them.
+constexpr const char* kSvg = "image/svg+xml; charset=utf-8";
 
 void sendJson(httplib::Response& response, const Json& body, int status = 200) {
   response.status = status;
@@ -145,7 +149,7 @@ void DemoServer::installRoutes() {
   server_.Get(R"(/plans/(\d+)\.svg)", [this](const httplib::Request& request, httplib::Response& response) {
     const auto id = integer(request.matches[1]);
     for (const Apartment& apartment : catalogue_.apartments()) {
-      if (id && apartment.id == *id) return response.set_content(apartmentPlan(apartment), "image/svg+xml");
+      if (id && apartment.id == *id) return response.set_content(apartmentPlan(apartment), kSvg);
     }
     notFound(response);
   });
@@ -154,7 +158,7 @@ void DemoServer::installRoutes() {
     const auto id = integer(request.matches[1]);
     for (const SectionInfo& section : kSections) {
       if (const Floor* floor = id ? catalogue_.findFloor(section.serverNumber, *id) : nullptr)
-        return response.set_content(floorPlan(catalogue_, *floor), "image/svg+xml");
+        return response.set_content(floorPlan(catalogue_, *floor), kSvg);
     }
     notFound(response);
   });

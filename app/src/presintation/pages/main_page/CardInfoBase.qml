@@ -33,6 +33,17 @@ Rectangle {
             sourceComponent: card.contentTop
         }
 
+        // The chosen floor's plan picture, decoded off the UI thread while
+        // the visitor looks at the building and kept, so that the floor plan
+        // opens with it at once.
+        Loader {
+            active: card.cardState.chosenFloorPlan !== ""
+            sourceComponent: AssetImage {
+                visible: false
+                name: card.cardState.chosenFloorPlan
+            }
+        }
+
         // contentBottom
         Rectangle {
             objectName: "contentBottom"

@@ -5,6 +5,7 @@
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
 #include "services/visit_log/visit_log.h"
+#include "src/presintation/pages/select_flat/poligon_tables.h"
 #include "src/repositories/house_repository.h"
 
 namespace tovak {
@@ -60,6 +61,10 @@ void CardInfoState::tapTile(int index) {
   chosenFloorId_ = tiles_.floors()[static_cast<std::size_t>(index)].id;
   tiles_.choose(index);
   const Floorinfo& chosen = tiles_.floors()[static_cast<std::size_t>(index)];
+  if (QString plan = floorPlanPath(section_, chosen.number); plan != chosenFloorPlan_) {
+    chosenFloorPlan_ = std::move(plan);
+    Q_EMIT chosenFloorPlanChanged();
+  }
   tapFloor_->floorTap(chosen.number, chosen.id, section_);
   visitLog_->floorTileTouched(section_, chosen.number, chosen.id);
 }

@@ -30,6 +30,8 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString title READ title NOTIFY sectionChanged)
   Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
   Q_PROPERTY(tovak::FloorTilesModel* tiles READ tiles CONSTANT)
+  // The asset name of the chosen floor's plan picture; empty before a tile is touched.
+  Q_PROPERTY(QString chosenFloorPlan READ chosenFloorPlan NOTIFY chosenFloorPlanChanged)
 
  public:
   explicit CardInfoState(QObject* parent = nullptr);
@@ -49,6 +51,7 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   bool loaded() const { return loaded_; }
   FloorTilesModel* tiles() { return &tiles_; }
   const QString& chosenFloorId() const { return chosenFloorId_; }
+  const QString& chosenFloorPlan() const { return chosenFloorPlan_; }
   int chosenIndex() const { return chosenIndex_; }
 
   void classBegin() override {}
@@ -57,6 +60,7 @@ class CardInfoState : public QObject, public QQmlParserStatus {
  Q_SIGNALS:
   void sectionChanged();
   void loadedChanged();
+  void chosenFloorPlanChanged();
 
  private:
   void attach(ServiceScope& scope, Router& router);
@@ -71,6 +75,7 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   FloorTilesModel tiles_;
   bool loaded_ = false;
   QString chosenFloorId_;
+  QString chosenFloorPlan_;
   int chosenIndex_ = 0;
 };
 
