@@ -123,6 +123,8 @@ TEST_F(MainScreenTest, ShowingASectionAgainGivesAFreshCardWhileTheOverlayKeepsIt
   tap("secondSectionButton");
   ASSERT_TRUE(waitFor("cardLeft"));
   EXPECT_FALSE(find("cardRight")) << "the hidden card is gone";
+  // Counted once the second section's card has its floors: its own request is in.
+  ASSERT_TRUE(test::waitUntil([&] { return find("floorTile:2", find("cardLeft")) != nullptr; }));
   const std::size_t requestsBefore = floorRequests().size();
 
   tap("firstSectionButton");
