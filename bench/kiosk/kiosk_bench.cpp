@@ -6,6 +6,7 @@
 
 #include "bench_report.h"
 #include "kiosk_rig.h"
+#include "memory_breakdown.h"
 #include "resident.h"
 #include "touch_to_lamp.h"
 
@@ -105,6 +106,20 @@ int main(int argc, char** argv) {
     say(QStringLiteral("plan drawings kept after the round: %1, %2 MB")
             .arg(plans->cache().count())
             .arg(static_cast<double>(plans->cache().bytes()) / 1e6, 0, 'f', 1));
+  // Where the resident size after the round lies.
+  const tovak::bench::MemoryBreakdown breakdown = tovak::bench::memoryBreakdown();
+  say(QStringLiteral("after the round: mapped files %1 MB (largest: %2); anonymous %3 MB, of which the heap "
+                     "gives out %4 MB and keeps %5 MB free")
+          .arg(breakdown.filesMb, 0, 'f', 1)
+          .arg(breakdown.largestFiles.join(QStringLiteral(", ")))
+          .arg(breakdown.anonymousMb, 0, 'f', 1)
+          .arg(breakdown.heapInUseMb, 0, 'f', 1)
+          .arg(breakdown.heapFreeMb, 0, 'f', 1));
+  QStringList pictures;
+  const QMap<QString, double> byPage = session.pictureMegabytesByPage();
+  for (auto page = byPage.begin(); page != byPage.end(); ++page)
+    pictures << QStringLiteral("%1 %2 MB").arg(page.key()).arg(page.value(), 0, 'f', 1);
+  say(QStringLiteral("decoded pictures the pages hold beside the pre-cache: %1").arg(pictures.join(QStringLiteral(", "))));
   say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
   return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "bench_report.h"
 #include "kiosk_rig.h"
+#include "memory_breakdown.h"
 #include "resident.h"
 #include "settle_watch.h"
 
@@ -89,9 +90,16 @@ class ChangeRecorder final : public tovak::bench::KioskTour::Changes {
     if (qEnvironmentVariableIsSet("TOVAK_SETTLE_TRACE")) {
       QStringList offsets;
       for (const Clock::time_point frame : watch_.frames(from, to)) offsets << QString::number(ms(frame - from), 'f', 0);
-      say(QStringLiteral("trace %1: frames at %2 ms; longest stall %3 ms")
+      const tovak::bench::MemoryBreakdown memory = tovak::bench::memoryBreakdown(3);
+      say(QStringLiteral("trace %1: frames at %2 ms; longest stall %3 ms; resident %4 MB (files %5 MB, anonymous %6 MB, "
+                         "heap in use %7 MB, free %8 MB)")
               .arg(name, offsets.join(QStringLiteral(", ")))
-              .arg(samples.stalls.back(), 0, 'f', 1));
+              .arg(samples.stalls.back(), 0, 'f', 1)
+              .arg(tovak::bench::residentMegabytes(), 0, 'f', 1)
+              .arg(memory.filesMb, 0, 'f', 1)
+              .arg(memory.anonymousMb, 0, 'f', 1)
+              .arg(memory.heapInUseMb, 0, 'f', 1)
+              .arg(memory.heapFreeMb, 0, 'f', 1));
     }
   }
 

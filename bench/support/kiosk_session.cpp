@@ -10,6 +10,9 @@
 #include "support/event_loop.h"
 
 #include <QQuickItem>
+#include <QSet>
+
+#include <functional>
 #include <QTest>
 
 #include <stdexcept>
@@ -96,6 +99,25 @@ bool KioskSession::waitForRoutes(const QStringList& names, std::chrono::millisec
 
 bool KioskSession::waitForTop(const QString& name, std::chrono::milliseconds timeout) const {
   return test::waitUntil([&] { return routeNames().value(routeNames().size() - 1) == name; }, timeout);
+}
+
+QMap<QString, double> KioskSession::pictureMegabytesByPage() const {
+  QMap<QString, double> megabytes;
+  QSet<QString> counted;
+  for (QQuickItem* load : preCacheLoads(view_.rootObject())) counted.insert(load->property("source").toUrl().toString());
+  std::function<void(QQuickItem*, const QString&)> walk = [&](QQuickItem* item, const QString& page) {
+    const QString here = item->objectName().startsWith(QLatin1String("page:")) ? item->objectName() : page;
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 1) {  // Image.Ready
+      const QString source = item->property("source").toUrl().toString();
+      if (!counted.contains(source)) {
+        counted.insert(source);
+        megabytes[here] += item->implicitWidth() * item->implicitHeight() * 4 / 1e6;
+      }
+    }
+    for (QQuickItem* child : item->childItems()) walk(child, here);
+  };
+  walk(view_.contentItem(), QStringLiteral("other"));
+  return megabytes;
 }
 
 bool KioskSession::preCacheReady() const {

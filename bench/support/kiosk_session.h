@@ -8,6 +8,7 @@
 #include "lamp_line.h"
 
 #include <QQuickView>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,11 @@ class KioskSession {
   bool waitForRoutes(const QStringList& names, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // Waits for that page to be on top.
   bool waitForTop(const QString& name, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+  // The decoded pictures the pages hold (each picture once, the pre-cache's
+  // left out), in megabytes, by page ("page:MainRoute"); pictures of no page
+  // under "other".
+  QMap<QString, double> pictureMegabytesByPage() const;
 
   // Whether the pre-cache's pictures are all decoded, and the bytes they take.
   bool preCacheReady() const;
