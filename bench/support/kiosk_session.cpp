@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tovak::bench {
@@ -73,6 +74,7 @@ bool KioskSession::tap(QQuickItem* item) {
   lastTouch_ = Clock::now();
   QTest::mouseClick(&view_, Qt::LeftButton, {}, centre.toPoint());
   ++touches_;
+  deepestStack_ = std::max(deepestStack_, root_->router().depth());
   return true;
 }
 

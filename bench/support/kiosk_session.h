@@ -42,6 +42,8 @@ class KioskSession {
   // Touches so far, and when the latest began (before its press went in).
   int touches() const { return touches_; }
   Clock::time_point lastTouch() const { return lastTouch_; }
+  // The most pages the router's stack held right after any touch.
+  int deepestStack() const { return deepestStack_; }
 
   QStringList routeNames() const;
   // Waits for the router to hold exactly these pages.
@@ -58,6 +60,7 @@ class KioskSession {
   TovakApp* root_ = nullptr;
   int touches_ = 0;
   Clock::time_point lastTouch_{};
+  int deepestStack_ = 0;
 };
 
 }  // namespace tovak::bench
