@@ -9,6 +9,7 @@
 #include "routers/route_args.h"
 
 #include "support/demo_server_thread.h"
+#include "support/failing_plans.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -172,14 +173,10 @@ TEST_F(ApartmentCardScreenTest, TheLogoRipplesGreenAndOpensTheMenuAboveTheCard) 
 // A plan that cannot be fetched or cannot be restyled: the left panel stays
 // white, the figures show regardless.
 TEST_F(ApartmentCardScreenTest, APlanThatFailsLeavesTheLeftPanelEmptyAndTheFiguresShown) {
-  struct Case {
-    const char* name;
-    test::CannedResponse plan;
-  };
-  for (const Case& c : {Case{"not found", {404, "{}"}}, Case{"not a drawing", {200, "<svg><g>", "image/svg+xml"}}}) {
+  for (const test::FailingPlan& c : test::failingPlans()) {
     SCOPED_TRACE(c.name);
     test::LogCapture log;
-    server.answer("/plan.svg", c.plan);
+    server.answer("/plan.svg", c.answer);
     serveFlat("51015", {{"actual_price", 1000000}, {"room", 2}, {"studio", false}});
     open("51015");
     ASSERT_TRUE(waitFor("cardTotalPrice"));

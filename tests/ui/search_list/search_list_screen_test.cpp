@@ -8,6 +8,7 @@
 #include "routers/app_router.h"
 
 #include "support/demo_server_thread.h"
+#include "support/failing_plans.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -388,14 +389,10 @@ INSTANTIATE_TEST_SUITE_P(Failures, FacetFailureTest,
 // Entries whose plan cannot be fetched or restyled: the plans' places stay
 // empty, the rest of each entry shows.
 TEST_F(SearchListScreenTest, AnEntryWhosePlanFailsShowsEverythingElse) {
-  struct Case {
-    const char* name;
-    test::CannedResponse plan;
-  };
-  for (const Case& c : {Case{"not found", {404, "{}"}}, Case{"not a drawing", {200, "<svg><g>", "image/svg+xml"}}}) {
+  for (const test::FailingPlan& c : test::failingPlans()) {
     SCOPED_TRACE(c.name);
     test::LogCapture log;
-    server.answer("/plan.svg", c.plan);
+    server.answer("/plan.svg", c.answer);
     // The page built anew asks for the list; the one shown before goes.
     const std::size_t before = listRequests().size();
     root->router().replaceAll({ApartmentSelectionRoute()});
