@@ -26,16 +26,32 @@ install_missing_packages() {
 # Extra configure arguments of the build directory (use_sanitizers adds its option).
 CMAKE_EXTRA_ARGS=()
 
-build_all() {
+configure() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_EXTRA_ARGS[@]+"${CMAKE_EXTRA_ARGS[@]}"}
   fi
+}
+
+build_all() {
+  configure
   cmake --build "$BUILD_DIR" -- -j"$(nproc)"
 }
 
-# The targets whose files the Debian package holds.
+# Only the given targets (and what they need), in the same build directory.
+build_targets() {
+  configure
+  cmake --build "$BUILD_DIR" --target "$@" -- -j"$(nproc)"
+}
+
+# What ./scripts/demo runs: the kiosk, the demo sales server, the virtual
+# scale model and the asset bundle with its .env.
+demo_targets() {
+  echo tovak tovak_engine app tovak-plan-renderer tovak-demo-server tovak-model bundle_env bundle_assets
+}
+
+# The targets whose files the Debian package holds: the demo's and the staff's tool.
 package_targets() {
-  echo tovak tovak_engine app tovak-plan-renderer tovakctl tovak-model tovak-demo-server bundle_env bundle_assets
+  echo "$(demo_targets) tovakctl"
 }
 
 # The sanitized build (./scripts/test --sanitize): a build directory of its

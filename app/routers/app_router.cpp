@@ -15,19 +15,22 @@ PageRouteInfo withoutArgs(const char* name) { return PageRouteInfo{QLatin1String
 }  // namespace
 
 std::vector<RouteDefinition> AppRouter::routeTable() {
+  // The last column: whether the page has a control down to the page below
+  // (the floor plan's and the card's back, the menu's close, the carousel's
+  // close). The others lead only forward, so what lies below them is released.
   return {
-      {QStringLiteral("MainRoute"), page("src/presintation/pages/main_page/MainScreen.qml"), false},
-      {QStringLiteral("SelectFlatRoute"), page("src/presintation/pages/select_flat/SelectFlatScreen.qml"), true},
-      {QStringLiteral("MenuRoute"), page("src/presintation/pages/menu_page/MenuScreen.qml"), false},
+      {QStringLiteral("MainRoute"), page("src/presintation/pages/main_page/MainScreen.qml"), false, false},
+      {QStringLiteral("SelectFlatRoute"), page("src/presintation/pages/select_flat/SelectFlatScreen.qml"), true, true},
+      {QStringLiteral("MenuRoute"), page("src/presintation/pages/menu_page/MenuScreen.qml"), false, true},
       {QStringLiteral("AboutProjectRoute"), page("src/presintation/pages/about_project_page/AboutProjectScreen.qml"),
-       false},
-      {QStringLiteral("CarouselRoute"), page("src/presintation/pages/carousel_page/CarouselScreen.qml"), true},
+       false, false},
+      {QStringLiteral("CarouselRoute"), page("src/presintation/pages/carousel_page/CarouselScreen.qml"), true, true},
       {QStringLiteral("VideoPlayerRoute"), page("src/presintation/pages/video_player_page/VideoPlayerScreen.qml"),
-       false},
+       false, false},
       {QStringLiteral("ApartmentSelectionRoute"),
-       page("src/presintation/pages/apartment_selection_page/ApartmentSelectionScreen.qml"), false},
+       page("src/presintation/pages/apartment_selection_page/ApartmentSelectionScreen.qml"), false, false},
       {QStringLiteral("ApartmentInfoRoute"), page("src/presintation/pages/apartment_info_page/ApartmentInfoScreen.qml"),
-       true},
+       true, true},
   };
 }
 

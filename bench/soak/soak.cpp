@@ -1,10 +1,15 @@
 // The kiosk left to a visitor who never stops: rounds of every screen in a
 // real window against the demo sales server and a lamp line on TCP, until
-// the touches reach the count asked for. The resident size is sampled every
-// 500 touches; at the end every command that reached the line is checked
-// (whole, in the order asked for, none before its time).
+// the touches reach the count asked for. The resident size and the depth of
+// the page stack are sampled every 500 touches; at the end every command that
+// reached the line is checked (whole, in the order asked for, none before its
+// time).
 //
-//   kiosk_soak [TOUCHES]        default 10000; non-zero when a round or the line check fails
+//   kiosk_soak [--no-attract-loop] [TOUCHES]
+//     TOUCHES             default 10000; non-zero when a round or the line check fails
+//     --no-attract-loop   a busy day: nobody leaves the screen alone, so the attract
+//                         loop, which replaces every page, never comes; each round
+//                         ends at the main screen through the menu instead
 
 #include "bench_report.h"
 #include "kiosk_rig.h"
@@ -37,14 +42,22 @@ constexpr int kSampleEvery = 500;
 int main(int argc, char** argv) {
   tovak::bench::useKioskBenchDefaults();
   QGuiApplication application(argc, argv);
-  const int wanted = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-  if (wanted <= 0) return stop(QStringLiteral("usage: kiosk_soak [TOUCHES]"));
+  int wanted = 10000;
+  bool attractLoop = true;
+  for (const QString& argument : application.arguments().mid(1)) {
+    if (argument == QLatin1String("--no-attract-loop"))
+      attractLoop = false;
+    else
+      wanted = argument.toInt();
+  }
+  if (wanted <= 0) return stop(QStringLiteral("usage: kiosk_soak [--no-attract-loop] [TOUCHES]"));
   say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
+  say(attractLoop ? QStringLiteral("attract loop after 3 s without a touch: each round ends on the video page")
+                  : QStringLiteral("attract loop off: each round ends at the main screen through the menu"));
 
-  // The attract loop after 3 s without a touch: each round ends on the video page.
   std::unique_ptr<tovak::bench::KioskRig> rig;
   try {
-    rig = std::make_unique<tovak::bench::KioskRig>(3);
+    rig = std::make_unique<tovak::bench::KioskRig>(attractLoop ? 3 : 0);
   } catch (const std::exception& error) {
     return stop(QString::fromUtf8(error.what()));
   }
@@ -60,18 +73,20 @@ int main(int argc, char** argv) {
   int rounds = 0;
   bool ok = true;
   while (session.touches() < wanted) {
-    if (!tour.round(rounds, true)) {
+    if (!tour.round(rounds, attractLoop)) {
       ok = false;
       break;
     }
     ++rounds;
     if (session.touches() >= nextSample) {
       samples.emplace_back(session.touches(), tovak::bench::residentMegabytes());
-      say(QStringLiteral("%1 touches, %2 rounds, %3 s: resident %4 MB")
+      say(QStringLiteral("%1 touches, %2 rounds, %3 s: resident %4 MB, %5 pages in the stack (at most %6 so far)")
               .arg(session.touches())
               .arg(rounds)
               .arg(clock.elapsed() / 1000)
-              .arg(samples.back().second, 0, 'f', 1));
+              .arg(samples.back().second, 0, 'f', 1)
+              .arg(session.routeNames().size())
+              .arg(session.deepestStack()));
       nextSample = (session.touches() / kSampleEvery + 1) * kSampleEvery;
     }
   }
@@ -109,10 +124,11 @@ int main(int argc, char** argv) {
             .arg(slope * span / warm.front().second * 100, 0, 'f', 2)
             .arg(span, 0, 'f', 0));
   }
-  say(QStringLiteral("%1 touches in %2 rounds, %3 s; load average at end: %4")
+  say(QStringLiteral("%1 touches in %2 rounds, %3 s, at most %4 pages in the stack; load average at end: %5")
           .arg(session.touches())
           .arg(rounds)
           .arg(clock.elapsed() / 1000)
+          .arg(session.deepestStack())
           .arg(tovak::bench::loadAverage()));
   for (const QString& failure : tour.failures()) say(QStringLiteral("round failed: ") + failure);
   return ok && lineProblems.isEmpty() ? 0 : 1;

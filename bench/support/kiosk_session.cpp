@@ -15,6 +15,7 @@
 #include <functional>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tovak::bench {
@@ -84,6 +85,7 @@ bool KioskSession::tap(QQuickItem* item) {
   lastTouch_ = Clock::now();
   QTest::mouseClick(&view_, Qt::LeftButton, {}, centre.toPoint());
   ++touches_;
+  deepestStack_ = std::max(deepestStack_, root_->router().depth());
   return true;
 }
 

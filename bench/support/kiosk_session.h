@@ -43,6 +43,8 @@ class KioskSession {
   // Touches so far, and when the latest began (before its press went in).
   int touches() const { return touches_; }
   Clock::time_point lastTouch() const { return lastTouch_; }
+  // The most pages the router's stack held right after any touch.
+  int deepestStack() const { return deepestStack_; }
 
   QStringList routeNames() const;
   // When the pages last changed (a push, a pop, a replacement).
@@ -67,6 +69,7 @@ class KioskSession {
   int touches_ = 0;
   Clock::time_point lastTouch_{};
   Clock::time_point lastRouteChange_{};
+  int deepestStack_ = 0;
 };
 
 }  // namespace tovak::bench

@@ -22,7 +22,7 @@ Router::Page Router::build(const PageRouteInfo& route) {
                                  [&](const RouteDefinition& candidate) { return candidate.name == route.name; });
   if (definition == table_.end()) throw UnknownRouteError(route.name);
   if (definition->requiresArgs && !route.args) throw MissingRouteArgumentError(route.name);
-  return Page{nextKey_++, route, definition->page};
+  return Page{nextKey_++, route, definition->page, definition->leadsBelow};
 }
 
 void Router::push(const PageRouteInfo& route) {
@@ -32,6 +32,7 @@ void Router::push(const PageRouteInfo& route) {
   stack_.push_back(std::move(page));
   endInsertRows();
   topChanged(row - 1);
+  releaseUnreachable();
 }
 
 void Router::replace(const PageRouteInfo& route) {
@@ -42,6 +43,7 @@ void Router::replace(const PageRouteInfo& route) {
   stack_.push_back(std::move(page));
   endInsertRows();
   Q_EMIT depthChanged();
+  releaseUnreachable();
 }
 
 void Router::replaceAll(const std::vector<PageRouteInfo>& routes) {
@@ -80,6 +82,18 @@ void Router::removeTop() {
   beginRemoveRows({}, row, row);
   stack_.pop_back();
   endRemoveRows();
+}
+
+void Router::releaseUnreachable() {
+  // Going down stops at the first page, from the top, with no way below it.
+  const auto stop = std::find_if(stack_.rbegin(), stack_.rend(), [](const Page& page) { return !page.leadsBelow; });
+  if (stop == stack_.rend()) return;
+  const int unreachable = static_cast<int>(std::distance(stop, stack_.rend())) - 1;
+  if (unreachable == 0) return;
+  beginRemoveRows({}, 0, unreachable - 1);
+  stack_.erase(stack_.begin(), stack_.begin() + unreachable);
+  endRemoveRows();
+  Q_EMIT depthChanged();
 }
 
 void Router::topChanged(int previousTopRow) {

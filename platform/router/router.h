@@ -3,8 +3,9 @@
 // A stack of named full-screen pages. Routes are looked up by name in a fixed
 // table; a route that needs an argument record cannot be built without one.
 // The stack never becomes empty. The pages themselves are QML components,
-// shown by a view bound to this model (all pages stay alive, the top one is
-// visible).
+// shown by a view bound to this model (the pages in the stack stay alive,
+// the top one is visible). Pages below one that has no way down to them can
+// never be shown again: they are released as soon as such a page is added.
 
 #include <QAbstractListModel>
 #include <QString>
@@ -38,6 +39,9 @@ struct RouteDefinition {
   QString name;
   QUrl page;
   bool requiresArgs = false;
+  // Whether the page has a control that leads to the page below it (removal
+  // or back); when it has none, the pages below it are released.
+  bool leadsBelow = true;
 };
 
 class MissingRouteArgumentError : public std::invalid_argument {
@@ -62,6 +66,7 @@ class Router : public QAbstractListModel {
     int key;
     PageRouteInfo route;
     QUrl url;
+    bool leadsBelow = true;
     bool refusesRemoval = false;
   };
 
@@ -99,6 +104,8 @@ class Router : public QAbstractListModel {
  private:
   Page build(const PageRouteInfo& route);
   void removeTop();
+  // Removes the pages below the highest page that leads to none below it.
+  void releaseUnreachable();
   void topChanged(int previousTopRow);
 
   std::vector<RouteDefinition> table_;

@@ -1,8 +1,32 @@
 #include "support/loopback_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 
 namespace tovak::test {
+namespace {
+
+// Shuts down this request's connection on the server's side, found by its two
+// ends among the process's sockets.
+void hangUp(const httplib::Request& request, int serverPort) {
+  for (int fd = 0; fd < 4096; ++fd) {
+    sockaddr_in local{};
+    sockaddr_in peer{};
+    socklen_t size = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 || local.sin_family != AF_INET) continue;
+    size = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
+    if (ntohs(local.sin_port) == serverPort && ntohs(peer.sin_port) == request.remote_port) {
+      shutdown(fd, SHUT_RDWR);
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 LoopbackServer::LoopbackServer() {
   auto handle = [this](const httplib::Request& request, httplib::Response& response) {
@@ -16,6 +40,10 @@ LoopbackServer::LoopbackServer() {
       return;
     }
     const CannedResponse canned = found->second(request);
+    if (canned.hangsUp) {
+      hangUp(request, port_);
+      return;
+    }
     response.status = canned.status;
     if (!canned.body.empty()) response.set_content(canned.body, canned.contentType.c_str());
   };

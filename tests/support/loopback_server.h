@@ -18,6 +18,9 @@ struct CannedResponse {
   int status = 200;
   std::string body;
   std::string contentType = "application/json";
+  // The server hangs up without an answer: the client's request ends in a
+  // transport error, with no status.
+  bool hangsUp = false;
 };
 
 class LoopbackServer {

@@ -9,8 +9,11 @@
 #include "routers/route_args.h"
 
 #include "support/demo_server_thread.h"
+#include "support/failing_plans.h"
+#include "support/log_capture.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <thread>
 
@@ -137,15 +140,68 @@ TEST_F(ApartmentCardScreenTest, AnApartmentThatFailsToLoadLeavesAnEmptyBodyAndTh
   EXPECT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
 }
 
-TEST_F(ApartmentCardScreenTest, TheLogoOpensTheMenuAboveTheCard) {
+// The logo is a button with a green touch ripple of radius 119: it grows
+// from under the finger and stays inside the button.
+TEST_F(ApartmentCardScreenTest, TheLogoRipplesGreenAndOpensTheMenuAboveTheCard) {
   serveFlat("51015", {});
   open("51015");
   ASSERT_TRUE(waitFor("cardTotalPrice"));
   QQuickItem* logo = waitFor("cardLogo");
   ASSERT_NE(logo, nullptr);
   ASSERT_TRUE(test::waitUntil([&] { return logo->width() > 0; })) << "the logo is drawn";
-  tap(logo);
+  QQuickItem* splash = find("touchSplash", logo);
+  ASSERT_NE(splash, nullptr);
+  test::spin(100ms);
+  const QImage before = view.grabWindow();
+  const QPoint press = logo->mapToScene(QPointF(logo->width() - 12, logo->height() / 2)).toPoint();
+  QTest::mousePress(&view, Qt::LeftButton, {}, press);
+  ASSERT_TRUE(test::waitUntil([&] { return splash->width() == 2 * 119; })) << splash->width();
+  EXPECT_EQ(splash->mapToScene(QPointF(119, 119)).toPoint(), press);
+  const QImage held = view.grabWindow();
+  test::saveShot(view, "apartment_card_logo_ripple");
+  // Greener than before beside the finger, inside the button; the same just
+  // right of the button, though within 119 of the finger.
+  const QPoint inside = press - QPoint(4, 0);
+  EXPECT_GT(qGreen(held.pixel(inside)) - qRed(held.pixel(inside)),
+            qGreen(before.pixel(inside)) - qRed(before.pixel(inside)));
+  const QPoint beyond = logo->mapToScene(QPointF(logo->width() + 20, logo->height() / 2)).toPoint();
+  EXPECT_EQ(held.pixel(beyond), before.pixel(beyond));
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, press);
   EXPECT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute", "ApartmentInfoRoute", "MenuRoute"}; }));
+}
+
+// A plan that cannot be fetched or cannot be restyled: the left panel stays
+// white, the figures show regardless.
+TEST_F(ApartmentCardScreenTest, APlanThatFailsLeavesTheLeftPanelEmptyAndTheFiguresShown) {
+  for (const test::FailingPlan& c : test::failingPlans()) {
+    SCOPED_TRACE(c.name);
+    test::LogCapture log;
+    server.answer("/plan.svg", c.answer);
+    serveFlat("51015", {{"actual_price", 1000000}, {"room", 2}, {"studio", false}});
+    open("51015");
+    ASSERT_TRUE(waitFor("cardTotalPrice"));
+    ASSERT_TRUE(test::waitUntil([&] { return log.messages().filter("[--- ").size() > 0; }))
+        << log.messages().join(" | ").toStdString();
+    test::spin(200ms);
+    QQuickItem* panel = find("planPanel");
+    ASSERT_NE(panel, nullptr);
+    QQuickItem* picture = find("svgPicture", panel);
+    EXPECT_TRUE(!picture || !picture->property("loaded").toBool());
+    const QImage shot = view.grabWindow();
+    const QRect inner = QRectF(panel->mapToScene(QPointF(30, 30)), QSizeF(panel->width() - 60, panel->height() - 60))
+                            .toRect()
+                            .intersected(shot.rect());
+    int drawn = 0;
+    for (int y = inner.top(); y <= inner.bottom(); y += 2)
+      for (int x = inner.left(); x <= inner.right(); x += 2) drawn += shot.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(drawn, 0) << "the left panel is empty";
+    EXPECT_TRUE(shown("figuresPanel"));
+    EXPECT_EQ(text("cardRoomTitle"), "2-комнатная");
+    EXPECT_EQ(text("cardTotalPrice"), "1 000 000 ₽");
+    saveShot(QStringLiteral("apartment_card_plan_failed_%1.png").arg(c.name).replace(' ', '_'));
+    tap("cardBack");
+    ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
+  }
 }
 
 // The demo sales server's apartment, as the demo shows it: the record through

@@ -78,6 +78,35 @@ TEST_F(FloorPlanScreenTest, AFailedRequestShowsErrorSendsNothingAndItsBackContro
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
 }
 
+// Leaving the plan: its back control returns to the main screen below it,
+// its logo puts a new main screen in its place. Neither sends a lamp
+// command: the model keeps the floor's apartments lit.
+struct LeaveCase {
+  const char* control;
+  bool sameMainPage;
+};
+
+class FloorPlanLeaveTest : public FloorPlanScreenTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(FloorPlanLeaveTest, LeavesForTheMainScreenWithoutALampCommand) {
+  answerFloor(floorAnswer({{50016, 16}, {50014, 14}}));
+  const int homeKey = root->router().stack().front().key;
+  openFloor(Sections::first, 3);
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF16C1;\nF14C1;\n"; }, 3s))
+      << lamps.received().toStdString();
+  QQuickItem* plan = waitFor("page:SelectFlatRoute");
+  ASSERT_TRUE(waitFor("floorPlan"));
+  tap(find(GetParam().control, plan));
+  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
+  EXPECT_EQ(root->router().stack().front().key == homeKey, GetParam().sameMainPage);
+  test::spin(700ms);
+  EXPECT_EQ(lamps.received(), "F999C0;\nF16C1;\nF14C1;\n") << "nothing after leaving";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FloorPlanLeaveTest,
+                         ::testing::Values(LeaveCase{"planBack", true}, LeaveCase{"logo", false}),
+                         [](const auto& info) { return std::string(info.param.control); });
+
 TEST_F(FloorPlanScreenTest, TheFloorPageShowsItsTitleCountHintAndPlanAtTheirPlaces) {
   answerFloor(floorAnswer({{50234, 234}}));
   openFloor(Sections::second, 7, 5);

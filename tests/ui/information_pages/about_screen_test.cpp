@@ -6,6 +6,10 @@
 
 #include "src/presintation/pages/about_project_page/about_project_text.h"
 
+#include <QImage>
+
+#include <vector>
+
 namespace tovak {
 namespace {
 
@@ -42,6 +46,35 @@ TEST_F(AboutScreenTest, ShowsTheParagraphWithTheShippedDistrictAndThePictureAtTh
       << "the paragraph and the picture do not overlap";
   test::spin(300ms);
   test::saveShot(view, "about_page");
+}
+
+// Lines 1.5 times the font size apart, 45, measured on the screen: the rows
+// of white ink repeat line after line, and the shift that best lays the
+// paragraph's ink over itself is the distance between its lines.
+TEST_F(AboutScreenTest, TheParagraphsLinesAre45Apart) {
+  QQuickItem* paragraph = find("aboutParagraph", page);
+  ASSERT_NE(paragraph, nullptr);
+  ASSERT_GE(paragraph->property("lineCount").toInt(), 3) << "a paragraph of several lines";
+  test::spin(300ms);
+  const QImage shot = view.grabWindow();
+  const QRect area = QRectF(paragraph->mapToScene(QPointF(0, 0)), QSizeF(paragraph->width(), paragraph->height()))
+                         .toRect()
+                         .intersected(shot.rect());
+  std::vector<double> ink;  // light pixels in each row of the paragraph
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    int count = 0;
+    for (int x = area.left(); x <= area.right(); ++x) count += qGray(shot.pixel(x, y)) > 128;
+    ink.push_back(count);
+  }
+  int apart = 0;
+  double best = -1;
+  for (int shift = 30; shift <= 70 && shift < static_cast<int>(ink.size()); ++shift) {
+    double overlap = 0;
+    for (std::size_t row = 0; row + shift < ink.size(); ++row) overlap += ink[row] * ink[row + shift];
+    overlap /= static_cast<double>(ink.size() - shift);
+    if (overlap > best) best = overlap, apart = shift;
+  }
+  EXPECT_EQ(apart, 45);
 }
 
 TEST_F(AboutScreenTest, TheLogoLeadsToTheMainScreenWithoutALampCommand) {

@@ -105,7 +105,7 @@ TEST_F(VideoScreenTest, TheLogoDoesNothing) {
   ASSERT_TRUE(test::waitUntil([&] { return logo->width() == 200; })) << logo->width();
   tap(logo);
   test::spin(300ms);
-  EXPECT_EQ(routeNames(), QStringList({"MainRoute", "MenuRoute", "VideoPlayerRoute"}));
+  EXPECT_EQ(routeNames(), QStringList{"VideoPlayerRoute"}) << "nothing leads down from the video page";
   EXPECT_EQ(state()->controlToggled(), toggled) << "the touch does not reach the video";
 }
 

@@ -142,7 +142,7 @@ TEST_F(ModelMirrorTest, ACardFromTheListShowsItsApartmentAloneAndClosingItLights
 
   before = mark();
   tap("cardBack");
-  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute", "ApartmentSelectionRoute"}; }));
+  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"ApartmentSelectionRoute"}; }));
   EXPECT_TRUE(receives(before, kFoundLit));
 }
 

@@ -8,8 +8,13 @@
 #include "routers/app_router.h"
 
 #include "support/demo_server_thread.h"
+#include "support/failing_plans.h"
+#include "support/log_capture.h"
 
 #include <QDir>
+#include <QUrlQuery>
+
+#include <functional>
 
 #include <thread>
 
@@ -79,7 +84,8 @@ class SearchListScreenTest : public test::KioskScreen {
   void openSearchFromMenu() {
     root->router().push(MenuRoute());
     tap("menuEntry:ApartmentSelectionRoute");
-    ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute", "ApartmentSelectionRoute"}; }));
+    // The main page below the menu is released: no control leads back to it.
+    ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"ApartmentSelectionRoute"}; }));
     ASSERT_TRUE(test::waitUntil([&] { return shown("apartment:2"); }));
   }
 
@@ -87,6 +93,22 @@ class SearchListScreenTest : public test::KioskScreen {
     const QString dir = qEnvironmentVariable("TOVAK_SHOTS_DIR");
     if (!dir.isEmpty()) view.grabWindow().save(QDir(dir).filePath(name));
   }
+
+  // Touches a field and types over its text.
+  void typeInto(const QString& field, const QString& text) {
+    tap(waitFor(field));
+    ASSERT_TRUE(test::waitUntil([&] { return find(field)->hasActiveFocus(); }));
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) QTest::keyClick(&view, c.toLatin1());
+  }
+
+  // A handle of the slider of that name ("first" or "second") and its value.
+  QObject* sliderNode(const QString& slider, const char* which) {
+    QQuickItem* item = waitFor(slider);
+    return item ? item->property(which).value<QObject*>() : nullptr;
+  }
+  QQuickItem* handle(QObject* node) { return node ? node->property("handle").value<QQuickItem*>() : nullptr; }
+  double value(QObject* node) { return node ? node->property("value").toDouble() : -1; }
 
   // Drags from the item's centre by dx, in small steps, as a finger does.
   void drag(QQuickItem* item, int dx) {
@@ -149,10 +171,13 @@ TEST_F(SearchListScreenTest, ThePlusExpandsAnEntryAndDetailsOpensItsCard) {
 
   server.answer("/api/flats/15", test::CannedResponse{200, flatJson(15, false, 2, 54, 7350000, "7", "comfort", true).dump()});
   tap(find("details", entry));
-  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute", "ApartmentSelectionRoute", "ApartmentInfoRoute"}; }));
+  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"ApartmentSelectionRoute", "ApartmentInfoRoute"}; }));
   EXPECT_EQ(root->router().stack().back().route.args->toPageProperties().value("flatId").toString(), "15");
-  root->router().forcePop();
-  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute", "ApartmentSelectionRoute"}; }));
+  tap("cardBack");
+  ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"ApartmentSelectionRoute"}; }));
+  test::spin(300ms);
+  EXPECT_EQ(listRequests().size(), 1u) << "coming back from the card asks for no list";
+  EXPECT_EQ(find("apartment:2"), entry) << "the same entries";
 
   QMetaObject::invokeMethod(find("searchEntries"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 0));
   test::spin(100ms);
@@ -193,7 +218,9 @@ TEST_F(SearchListScreenTest, TheFilterDialogsTogglesAndSliderReachTheFilteredReq
                 fromText.toStdString() + ".0&price_1=15200000.0&euro=");
   EXPECT_EQ(text("searchCount"), "2 квартир");
   EXPECT_EQ(text("priceText", find("apartment:0")), "6200000 ₽");
-  EXPECT_EQ(routeNames(), (QStringList{"MainRoute", "ApartmentSelectionRoute"}));
+  EXPECT_EQ(routeNames(), (QStringList{"ApartmentSelectionRoute"}));
+  test::spin(300ms);
+  EXPECT_EQ(listRequests().size(), before + 1) << "coming back from the dialog asks for no other list";
 
   // Reopened, it shows what was chosen.
   tap("openFilter");
@@ -211,12 +238,6 @@ TEST_F(SearchListScreenTest, TheFilterDialogsTogglesAndSliderReachTheFilteredReq
 TEST_F(SearchListScreenTest, SubmittedAndLeftFieldsAreCutAndSavedAndTheCloseIconApplies) {
   openSearchFromMenu();
   tap("openFilter");
-  auto typeInto = [&](const QString& field, const QString& text) {
-    tap(waitFor(field));
-    ASSERT_TRUE(test::waitUntil([&] { return find(field)->hasActiveFocus(); }));
-    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : text) QTest::keyClick(&view, c.toLatin1());
-  };
   // From above to swaps nothing: each handle stands where its field says.
   QQuickItem* slider = waitFor("floorSlider");
   ASSERT_NE(slider, nullptr);
@@ -247,6 +268,156 @@ TEST_F(SearchListScreenTest, SubmittedAndLeftFieldsAreCutAndSavedAndTheCloseIcon
   EXPECT_EQ(listRequests().back(),
             "filter_type=price&project=dom-na-tovak&room=&building=&floor_0=7&floor_1=12&price_0=4850000.0&"
             "price_1=9000000.0&euro=");
+}
+
+// After every update a field shows exactly what it keeps, also when that is
+// what it kept before: "1.5" typed where the floor's "1" stands shows "1".
+TEST_F(SearchListScreenTest, AnUpdatedFieldShowsExactlyWhatItKeeps) {
+  openSearchFromMenu();
+  tap("openFilter");
+  ASSERT_TRUE(waitFor("floorFrom"));
+  struct Case {
+    const char* field;
+    const char* typed;
+    bool submitted;  // the enter key, else the field is left
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"floorFrom", "1.5", false, "1"},  // the facet's lowest floor, kept as it stood
+      {"floorTo", "16.75", true, "16"},
+      {"floorFrom", "3.2", true, "3"},
+      {"floorFrom", "3.9", false, "3"},
+      {"priceFrom", "4850000.9", true, "4850000"},
+      {"priceFrom", "4850000.2", false, "4850000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    typeInto(c.field, c.typed);
+    if (c.submitted)
+      QTest::keyClick(&view, Qt::Key_Return);
+    else
+      tap("priceTo");  // another field takes the focus
+    EXPECT_TRUE(test::waitUntil([&] { return text(c.field) == c.shown; })) << text(c.field).toStdString();
+  }
+  const std::size_t before = listRequests().size();
+  tap("filterApply");
+  ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1; }));
+  EXPECT_NE(listRequests().back().find("floor_0=3&floor_1=16&price_0=4850000.0&price_1=15200000.0&"),
+            std::string::npos)
+      << listRequests().back();
+}
+
+// A dragged handle stops at the other one, so the range never turns over;
+// the request carries the two ends in order.
+TEST_F(SearchListScreenTest, ADraggedHandleStopsAtTheOtherOne) {
+  openSearchFromMenu();
+  tap("openFilter");
+  QObject* lower = sliderNode("priceSlider", "first");
+  QObject* upper = sliderNode("priceSlider", "second");
+  ASSERT_NE(lower, nullptr);
+  ASSERT_NE(upper, nullptr);
+  drag(handle(upper), -236);  // to about the middle
+  const double middle = value(upper);
+  EXPECT_GT(middle, 4850000.0);
+  EXPECT_LT(middle, 15200000.0);
+  drag(handle(lower), 400);  // far past it
+  EXPECT_EQ(value(lower), middle);
+  EXPECT_EQ(text("priceFrom"), text("priceTo"));
+  drag(handle(upper), -400);  // the upper one, lying on the lower, down past it
+  EXPECT_EQ(value(upper), middle);
+  EXPECT_EQ(value(lower), middle);
+  drag(handle(upper), 100);
+  const double top = value(upper);
+  EXPECT_GT(top, middle) << "it still moves up";
+  test::saveShot(view, "search_filter_handles_met");
+
+  const std::size_t before = listRequests().size();
+  tap("filterApply");
+  ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1; }));
+  const QString query = QString::fromStdString(listRequests().back());
+  const QUrlQuery sent(query);
+  EXPECT_EQ(sent.queryItemValue("price_0").toDouble(), middle) << query.toStdString();
+  EXPECT_EQ(sent.queryItemValue("price_1").toDouble(), top) << query.toStdString();
+}
+
+// Facets that fail while the dialog is open, by a transport error or by a
+// status of 500: the spinner stays, and both close controls still apply the
+// choices saved earlier and close the dialog.
+struct FacetFailure {
+  const char* name;
+  bool transport;
+  const char* control;
+};
+
+class FacetFailureTest : public SearchListScreenTest, public ::testing::WithParamInterface<FacetFailure> {};
+
+TEST_P(FacetFailureTest, TheSpinnerStaysAndTheCloseControlStillApplies) {
+  openSearchFromMenu();
+  // A choice saved in an earlier opening.
+  tap("openFilter");
+  tap("roomToggle:2");
+  ASSERT_TRUE(test::waitUntil([&] { return find("roomToggle:2")->property("checked").toBool(); }));
+  tap("filterApply");
+  ASSERT_TRUE(test::waitUntil([&] { return !find("filterBox") && shown("apartment:1"); }));
+
+  test::LogCapture log;
+  server.answer("/api/floors/facets", GetParam().transport ? test::CannedResponse{.hangsUp = true}
+                                                           : test::CannedResponse{500, "{}"});
+  tap("openFilter");
+  ASSERT_TRUE(test::waitUntil([&] { return log.messages().filter("[--- ").filter("/api/floors/facets").size() == 1; }))
+      << log.messages().join(" | ").toStdString();
+  test::spin(300ms);
+  EXPECT_TRUE(shown("filterSpinner"));
+  EXPECT_EQ(find("roomToggle:2"), nullptr) << "no rows without facets";
+  test::saveShot(view, QStringLiteral("search_filter_facets_failed_") + GetParam().name);
+
+  const std::size_t before = listRequests().size();
+  tap(GetParam().control);
+  ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1 && shown("searchList"); }));
+  EXPECT_FALSE(shown("filterBox"));
+  EXPECT_EQ(listRequests().back(),
+            "filter_type=price&project=dom-na-tovak&room=2&building=&floor_0=&floor_1=&price_0=&price_1=&euro=");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FacetFailureTest,
+                         ::testing::Values(FacetFailure{"TransportApply", true, "filterApply"},
+                                           FacetFailure{"TransportClose", true, "filterClose"},
+                                           FacetFailure{"Status500Apply", false, "filterApply"},
+                                           FacetFailure{"Status500Close", false, "filterClose"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Entries whose plan cannot be fetched or restyled: the plans' places stay
+// empty, the rest of each entry shows.
+TEST_F(SearchListScreenTest, AnEntryWhosePlanFailsShowsEverythingElse) {
+  for (const test::FailingPlan& c : test::failingPlans()) {
+    SCOPED_TRACE(c.name);
+    test::LogCapture log;
+    server.answer("/plan.svg", c.answer);
+    // The page built anew asks for the list; the one shown before goes.
+    const std::size_t before = listRequests().size();
+    root->router().replaceAll({ApartmentSelectionRoute()});
+    ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1 && shown("apartment:2"); }));
+    QQuickItem* entry = find("apartment:0");
+    tap(find("expandButton", entry));
+    ASSERT_TRUE(test::waitUntil([&] { return entry->height() == 1017; }));
+    ASSERT_TRUE(test::waitUntil([&] { return log.messages().filter("[--- ").size() > 0; }))
+        << log.messages().join(" | ").toStdString();
+    test::spin(300ms);
+    std::vector<QQuickItem*> pictures;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == "svgPicture") pictures.push_back(child);
+        collect(child);
+      }
+    };
+    collect(entry);
+    for (QQuickItem* picture : pictures) EXPECT_FALSE(picture->property("loaded").toBool());
+    EXPECT_EQ(text("roomTitle", entry), "Студия");
+    EXPECT_EQ(text("priceText", entry), "4850000 ₽");
+    EXPECT_TRUE(find("details", entry)->isVisible());
+    EXPECT_EQ(find("floorText", entry)->property("value").toString(), "2/16 этаж");
+    test::saveShot(view, QStringLiteral("search_list_plan_failed_%1").arg(c.name).replace(' ', '_'));
+  }
 }
 
 TEST_F(SearchListScreenTest, AFailedListKeepsTheSpinnerAndAnEmptyOneShowsNoEntries) {

@@ -96,5 +96,73 @@ TEST_F(RouterTest, ARouteThatCannotBeBuiltLeavesTheStackAsItWas) {
   EXPECT_EQ(changes.count(), 0);
 }
 
+// "Start" and "Forward" have no control down to the page below them; "Detail"
+// and "Menu" have one.
+class ReleasingRouterTest : public ::testing::Test {
+ protected:
+  Router router{{{"Start", QUrl("qrc:/Start.qml"), false, false},
+                 {"Forward", QUrl("qrc:/Forward.qml"), false, false},
+                 {"Detail", QUrl("qrc:/Detail.qml"), false, true},
+                 {"Menu", QUrl("qrc:/Menu.qml"), false, true}},
+                route("Start")};
+};
+
+TEST_F(ReleasingRouterTest, PagesBelowOneWithNoWayDownAreReleasedAndEveryReachablePageStays) {
+  struct Step {
+    enum Operation { Push, Replace, Pop } operation;
+    const char* route;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    QStringList left;
+  };
+  const std::vector<Case> cases = {
+      {"a way down from each page keeps them all", {{Step::Push, "Detail"}, {Step::Push, "Detail"}, {Step::Push, "Menu"}},
+       {"Start", "Detail", "Detail", "Menu"}},
+      {"an entry in place of the menu", {{Step::Push, "Menu"}, {Step::Replace, "Forward"}}, {"Forward"}},
+      {"the start again in place of the menu above details",
+       {{Step::Push, "Detail"}, {Step::Push, "Menu"}, {Step::Replace, "Start"}},
+       {"Start"}},
+      {"pushed without a way down", {{Step::Push, "Detail"}, {Step::Push, "Forward"}, {Step::Push, "Menu"}},
+       {"Forward", "Menu"}},
+      {"a removal releases nothing", {{Step::Push, "Menu"}, {Step::Replace, "Detail"}, {Step::Pop, ""}}, {"Start"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    router.replaceAll({route("Start")});
+    for (const Step& step : c.steps) {
+      if (step.operation == Step::Push) router.push(route(step.route));
+      if (step.operation == Step::Replace) router.replace(route(step.route));
+      if (step.operation == Step::Pop) router.pop();
+    }
+    EXPECT_EQ(names(router), c.left);
+    EXPECT_EQ(router.rowCount(), c.left.size());
+    EXPECT_TRUE(router.data(router.index(router.rowCount() - 1), Router::IsTopRole).toBool());
+  }
+}
+
+// The view drops a page's element when its row goes: the released rows must
+// leave the model, and the pages that stay must be the same pages.
+TEST_F(ReleasingRouterTest, TheReleasedRowsLeaveTheModelAndThePagesThatStayAreTheSame) {
+  router.push(route("Detail"));
+  router.push(route("Menu"));
+  QSignalSpy removed(&router, &Router::rowsRemoved);
+  router.replace(route("Forward"));
+  const int forwardKey = router.stack().back().key;
+  ASSERT_EQ(removed.count(), 2) << "the menu replaced, then the two pages below it released";
+  EXPECT_EQ(removed.at(1).at(1).toInt(), 0);
+  EXPECT_EQ(removed.at(1).at(2).toInt(), 1);
+  EXPECT_EQ(router.data(router.index(0), Router::RouteNameRole).toString(), "Forward");
+
+  router.push(route("Detail"));
+  router.push(route("Menu"));
+  EXPECT_TRUE(router.back());
+  EXPECT_TRUE(router.pop());
+  EXPECT_EQ(names(router), QStringList{"Forward"});
+  EXPECT_EQ(router.stack().front().key, forwardKey);
+  EXPECT_FALSE(router.back()) << "nothing below";
+}
+
 }  // namespace
 }  // namespace tovak

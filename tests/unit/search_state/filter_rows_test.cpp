@@ -223,6 +223,28 @@ TEST_F(FilterRowsTest, TheSortRowAnnouncesItsKeyAndOrdersTheList) {
   EXPECT_EQ(open()->sortKey(), 1) << "the reopened row names the order shown";
 }
 
+// The buildings row shows its caption alone and sends nothing, whatever its
+// facet holds: opening the dialog and applying asks with every key empty.
+TEST_F(FilterRowsTest, TheBuildingsRowSendsNothingWhateverTheFacetHolds) {
+  const std::vector<std::pair<const char*, nlohmann::json>> buildings = {
+      {"one building", {{"name", "building"}, {"choices", {"631"}}}},
+      {"two and a range", {{"name", "building"}, {"choices", {"631", "632"}}, {"range", {{"min", 1}, {"max", 2}}}}},
+      {"labelled choices", {{"name", "building"}, {"choices", {{{"value", "631"}, {"label", "Корпус 1"}}}}}},
+      {"no choices", {{"name", "building"}, {"choices", nlohmann::json::array()}}},
+      {"null choices", {{"name", "building"}, {"choices", nullptr}}},
+  };
+  for (const auto& [name, facet] : buildings) {
+    SCOPED_TRACE(name);
+    nlohmann::json answer = test::sample("facets.json");
+    answer["facets"][FilterMenuDialogState::kBuildingFacet] = facet;
+    server.answer("/api/floors/facets", {200, answer.dump()});
+    auto dialog = open();
+    applyAndWait(*dialog);
+    EXPECT_EQ(lastListQuery(),
+              "filter_type=price&project=dom-na-tovak&room=&building=&floor_0=&floor_1=&price_0=&price_1=&euro=");
+  }
+}
+
 TEST_F(FilterRowsTest, FacetsTooFewForTheRowsKeepTheSpinnerAndApplyStillWorks) {
   server.answer("/api/floors/facets", {200, R"({"facets":[{"name":"a"}],"count":1})"});
   FilterMenuDialogState dialog(scope);

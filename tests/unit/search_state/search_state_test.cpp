@@ -80,6 +80,31 @@ TEST_F(SearchStateTest, ALaterPriceSaveReplacesOnlyThePriceEnds) {
   EXPECT_TRUE(std::holds_alternative<LoadingApartmentState>(recorded.states[0])) << "saves emit nothing";
 }
 
+// Saves made while a filtered request is under way (the rooms row changing
+// the very list the filter state holds, among them) leave that request's
+// query as it was when it started; the next request carries them.
+TEST_F(SearchStateTest, ASaveWhileAFilteredRequestIsUnderWayLeavesItsQueryUnchanged) {
+  auto rooms = std::make_shared<std::vector<QString>>(std::vector<QString>{"2"});
+  bloc->add(FilterRoomSave{rooms, false});
+  bloc->add(FilterPriceSave{5000000.0, 9000000.0});
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(std::holds_alternative<LoadingApartmentState>(bloc->state())) << "under way";
+  rooms->push_back("3");
+  bloc->add(FilterRoomSave{rooms, true});
+  bloc->add(FilterPriceSave{6000000.0, 7000000.0});
+  bloc->add(FilterFloorSave{2, 5});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 2; }));
+  EXPECT_EQ(lastListQuery(),
+            "filter_type=price&project=dom-na-tovak&room=2&building=&floor_0=&floor_1=&price_0=5000000.0&"
+            "price_1=9000000.0&euro=");
+
+  bloc->add(FilterApartmentInfo{});
+  ASSERT_TRUE(test::waitUntil([&] { return recorded.states.size() == 4; }));
+  EXPECT_EQ(lastListQuery(),
+            "filter_type=price&project=dom-na-tovak&room=2%2C3&building=&floor_0=2&floor_1=5&price_0=6000000.0&"
+            "price_1=7000000.0&euro=2");
+}
+
 TEST_F(SearchStateTest, AFailedListRequestLeavesTheHolderLoading) {
   server.answer("/api/flats", {500, "{}"});
   bloc->add(QueryApartmentsInfo{});

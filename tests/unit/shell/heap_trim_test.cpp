@@ -26,8 +26,9 @@ TEST(HeapTrimTest, OneTrimAfterEachBurstOfPagesLeavingAndNoneForPagesAdded) {
     ++trims;
   });
 
+  // Pages that lead back down: nothing below them is released.
   router.push(MenuRoute());
-  router.push(AboutProjectRoute());
+  router.push(ApartmentInfoRoute(ApartmentInfoRouteArgs("15")));
   test::spin(HeapTrim::kSettle + 300ms);
   EXPECT_EQ(trims, 0) << "nothing left the screen";
 

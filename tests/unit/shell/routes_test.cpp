@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tovak {
 namespace {
 
@@ -33,6 +35,65 @@ TEST(AppRouterTest, RouteObjectsCarryNoPathQueryOrFragment) {
   EXPECT_TRUE(route.pathParams.isEmpty());
   EXPECT_TRUE(route.queryParams.isEmpty());
   EXPECT_TRUE(route.fragment.isEmpty());
+}
+
+QStringList stackNames(const Router& router) {
+  QStringList names;
+  for (const Router::Page& page : router.stack()) names << page.route.name;
+  return names;
+}
+
+// The kiosk's roads: every page a control can still return to stays; the
+// pages below one that only leads forward (main screen, search, about) go.
+TEST(AppRouterTest, KeepsEveryPageAControlCanReturnToAndReleasesTheRest) {
+  const SelectFlatRouteArgs floor(Sections::first, "1086-7", 7, 10);
+  const ApartmentInfoRouteArgs flat("15");
+  struct Case {
+    const char* name;
+    std::function<void(AppRouter&)> steps;
+    QStringList left;
+  };
+  const std::vector<Case> cases = {
+      {"the card below a menu, over the floor plan",
+       [&](AppRouter& r) {
+         r.push(SelectFlatRoute(floor));
+         r.push(ApartmentInfoRoute(flat));
+         r.push(MenuRoute());
+       },
+       {"MainRoute", "SelectFlatRoute", "ApartmentInfoRoute", "MenuRoute"}},
+      {"a menu entry in place of that menu",
+       [&](AppRouter& r) {
+         r.push(SelectFlatRoute(floor));
+         r.push(ApartmentInfoRoute(flat));
+         r.push(MenuRoute());
+         r.replace(AboutProjectRoute());
+       },
+       {"AboutProjectRoute"}},
+      {"the search from the menu, a card and back",
+       [&](AppRouter& r) {
+         r.push(MenuRoute());
+         r.replace(ApartmentSelectionRoute());
+         r.push(ApartmentInfoRoute(flat));
+         EXPECT_EQ(stackNames(r), (QStringList{"ApartmentSelectionRoute", "ApartmentInfoRoute"}));
+         r.forcePop();
+       },
+       {"ApartmentSelectionRoute"}},
+      {"the floor plan's logo",
+       [&](AppRouter& r) {
+         r.push(SelectFlatRoute(floor));
+         r.replace(MainRoute());
+       },
+       {"MainRoute"}},
+      {"the carousel, whose close leads back",
+       [&](AppRouter& r) { r.push(CarouselRoute(CarouselRouteArgs("Галерея", {}))); },
+       {"MainRoute", "CarouselRoute"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppRouter router;
+    c.steps(router);
+    EXPECT_EQ(stackNames(router), c.left);
+  }
 }
 
 TEST(RouteArgsTest, TextFormsListTheFieldsInOrder) {

@@ -58,8 +58,10 @@ Rectangle {
         font.weight: Font.Light
         font.italic: false
         font.pixelSize: 30
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: 1.5
+        // 1.5 times the font size, 45 apart: a proportional line height would
+        // multiply the font's own line height instead.
+        lineHeightMode: Text.FixedHeight
+        lineHeight: 1.5 * font.pixelSize
         text: AboutProject.paragraph
     }
 

@@ -47,17 +47,9 @@ Rectangle {
                 width: implicitWidth / 2
             }
 
-            Rectangle {
-                anchors.centerIn: parent
-                width: 2 * 119
-                height: width
+            TouchRipple {
                 radius: 119
                 color: Qt.rgba(ColorsApp.accentColor.r, ColorsApp.accentColor.g, ColorsApp.accentColor.b, 0.25)
-                visible: logoTap.pressed
-            }
-
-            TapHandler {
-                id: logoTap
                 onTapped: card.openMenu()
             }
         }

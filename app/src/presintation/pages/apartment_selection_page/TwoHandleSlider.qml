@@ -1,9 +1,10 @@
 import QtQuick
 import Tovak
 
-// A slider with two handles over [from, to] in steps of stepSize. Each handle
-// stands at its own value, clamped to the range, even when the lower one is
-// above the upper: the rows draw what the fields hold and swap nothing.
+// A slider with two handles over [from, to] in steps of stepSize. A dragged
+// handle stops at the other one, so dragging never crosses them. Values set
+// from outside stand as given, clamped to the range, even when the lower one
+// is above the upper: the rows draw what the fields hold and swap nothing.
 Item {
     id: slider
 
@@ -36,6 +37,13 @@ Item {
         const ratio = Math.max(0, Math.min(1, (x - handleSize / 2) / (width - handleSize)))
         const raw = from + ratio * (to - from)
         return clamp(from + Math.round((raw - from) / stepSize) * stepSize)
+    }
+
+    // Where a handle dragged to a point of the slider stops: the lower one
+    // no further up than the upper one, and the other way round.
+    function draggedTo(x, lower) {
+        const value = valueAt(x)
+        return lower ? Math.min(value, secondNode.value) : Math.max(value, firstNode.value)
     }
 
     implicitHeight: handleSize
@@ -86,7 +94,7 @@ Item {
             anchors.fill: parent
             preventStealing: true
             onPositionChanged: mouse => {
-                const value = slider.valueAt(mapToItem(slider, mouse.x, mouse.y).x)
+                const value = slider.draggedTo(mapToItem(slider, mouse.x, mouse.y).x, handle.lower)
                 if (value !== handle.node.value) {
                     handle.node.value = value
                     handle.lower ? slider.firstMoved() : slider.secondMoved()

@@ -58,12 +58,19 @@ void FilterRangeRow::setTexts(QString from, QString to) {
 }
 
 void FilterRangeRow::updateFrom(const QString& text) {
-  setTexts(filter_rows::cutAtPoint(text), to_);
-  save();
+  from_ = filter_rows::cutAtPoint(text);
+  fieldsUpdated();
 }
 
 void FilterRangeRow::updateTo(const QString& text) {
-  setTexts(from_, filter_rows::cutAtPoint(text));
+  to_ = filter_rows::cutAtPoint(text);
+  fieldsUpdated();
+}
+
+void FilterRangeRow::fieldsUpdated() {
+  // Announced even when the cut text is the one already kept: the field may
+  // still show what was typed ("1.5" where "1" is kept).
+  Q_EMIT changed();
   save();
 }
 

@@ -80,6 +80,10 @@ class FilterRangeRow : public QObject {
   QString from_;
   QString to_;
   std::shared_ptr<ApartmentInfoBloc> bloc_;
+
+ private:
+  // After an update of a field: both fields shown as kept, then saved.
+  void fieldsUpdated();
 };
 
 class FilterPriceWidgetState : public FilterRangeRow {

@@ -2,7 +2,7 @@ import QtQuick
 import Tovak
 
 // One menu entry: a borderless text button that puts its page in place of
-// the menu.
+// the menu; a touch leaves a round splash where the finger went down.
 Item {
     id: item
 
@@ -10,6 +10,12 @@ Item {
     required property string route
 
     width: parent ? parent.width : 0
+    clip: true
+
+    TouchRipple {
+        radius: 100
+        onTapped: MenuActions.openEntry(item.route)
+    }
 
     Text {
         anchors.left: parent.left
@@ -19,9 +25,5 @@ Item {
         font.pixelSize: 50
         font.weight: Font.Light
         text: item.title
-    }
-
-    TapHandler {
-        onTapped: MenuActions.openEntry(item.route)
     }
 }

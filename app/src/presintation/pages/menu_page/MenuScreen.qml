@@ -27,17 +27,20 @@ Rectangle {
             }
         }
 
-        Rectangle {
-            id: closeButton
-
+        // The close icon in a touch area whose round splash spreads past it.
+        Item {
             objectName: "menuClose"
             anchors.right: parent.right
             anchors.rightMargin: 28
             y: 23
             width: 45
             height: 45
-            radius: width / 2
-            color: closeTap.pressed ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
+
+            TouchRipple {
+                radius: 100
+                contained: false
+                onTapped: MenuActions.closeMenu()
+            }
 
             Text {
                 anchors.centerIn: parent
@@ -45,12 +48,6 @@ Rectangle {
                 font.family: Fonts.icons
                 font.pixelSize: 45
                 text: "\ue5cd"
-            }
-
-            TapHandler {
-                id: closeTap
-
-                onTapped: MenuActions.closeMenu()
             }
         }
     }
