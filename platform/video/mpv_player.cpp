@@ -74,7 +74,11 @@ MpvPlayer::~MpvPlayer() {
   // Commands still waiting for libmpv end with an error rather than never
   // (their coroutines, and all they hold, would stay for good). The answers
   // have no parent, so they outlive the player until their waits take them.
-  for (const auto& [reply, answer] : std::exchange(pending_, {})) Q_EMIT answer->answered(MPV_ERROR_UNINITIALIZED);
+  for (MpvCommandAnswer* answer : std::exchange(unresumed_, {})) answer->markPlayerGone();
+  for (const auto& [reply, answer] : std::exchange(pending_, {})) {
+    answer->markPlayerGone();
+    Q_EMIT answer->answered(MPV_ERROR_UNINITIALIZED);
+  }
   if (!mpv_) return;
   library_->set_wakeup_callback(mpv_, nullptr, nullptr);
   // Taking the video down and ending the core wait for libmpv's threads
@@ -129,8 +133,11 @@ QCoro::Task<void> MpvPlayer::command(QStringList arguments) {
   // after which nothing of it may be touched here.
   auto* answer = new MpvCommandAnswer();
   pending_[reply] = answer;
+  unresumed_.insert(answer);
   const int error = co_await qCoro(answer, &MpvCommandAnswer::answered);
   answer->deleteLater();
+  if (answer->playerGone()) throw MpvError(QStringLiteral("the player is gone"), MPV_ERROR_UNINITIALIZED);
+  unresumed_.erase(answer);
   if (error < 0) throw MpvError(QStringLiteral("libmpv command %1").arg(arguments.join(' ')), error);
 }
 

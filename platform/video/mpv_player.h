@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 
 struct mpv_handle;
@@ -28,15 +29,23 @@ struct MpvLibrary;
 
 // The answer to one libmpv command, announced once: an awaiting coroutine
 // listens to this object alone, so answers to other commands can never reach
-// a wait that has already ended.
+// a wait that has already ended. The wait resumes later than the answer
+// comes (QCoro delivers it queued), so the answer also tells whether the
+// player went away meanwhile: then nothing of it may be touched.
 class MpvCommandAnswer : public QObject {
   Q_OBJECT
 
  public:
   using QObject::QObject;
 
+  bool playerGone() const { return playerGone_; }
+  void markPlayerGone() { playerGone_ = true; }
+
  Q_SIGNALS:
   void answered(int error);
+
+ private:
+  bool playerGone_ = false;
 };
 
 struct PlayerConfiguration {
@@ -107,6 +116,8 @@ class MpvPlayer : public QObject {
   quint64 nextReply_ = 1;
   // Commands sent and not answered yet, by reply number; owned by the player.
   std::map<quint64, MpvCommandAnswer*> pending_;
+  // Answers whose waits have not yet resumed; taken by the waits themselves.
+  std::set<MpvCommandAnswer*> unresumed_;
 };
 
 }  // namespace tovak

@@ -132,6 +132,24 @@ TEST(VideoViewTest, APlayerDestroyedBeforeLibmpvAnswersEndsTheWaitForItsCommands
   EXPECT_THROW(test::await(std::move(started), 5s), MpvError);
 }
 
+// libmpv's answer comes, and the wait for it resumes a turn of the event loop
+// later: a player destroyed in between must not be used by the resumed start
+// (it went on to its next command, in freed memory). Destroyed after each
+// number of milliseconds from 0 to 39, so that one of them falls in between.
+TEST(VideoViewTest, APlayerDestroyedBetweenAnAnswerAndItsWaitResumingIsNotUsedAgain) {
+  for (int delay = 0; delay < 40; ++delay) {
+    auto player = std::make_unique<MpvPlayer>(PlayerConfiguration{bundledClip(), false, {{"ao", "null"}}, {}});
+    QCoro::Task<void> started = player->play();
+    test::spin(std::chrono::milliseconds(delay));
+    player.reset();
+    try {
+      test::await(std::move(started), 5s);
+    } catch (const MpvError&) {
+      // Cut short: what a start of a player that went away gives.
+    }
+  }
+}
+
 TEST(VideoViewTest, ARefusedOptionFailsTheCreationWithLibmpvsReason) {
   try {
     MpvPlayer player(PlayerConfiguration{{}, false, {{"no-such-option", "1"}}, {}});
