@@ -5,6 +5,7 @@
 #include "async/detached.h"
 #include "env/env.h"
 #include "http/http_client.h"
+#include "native/native.h"
 #include "plugin_registrant.h"
 #include "qml_module.h"
 #include "services/asset_bundle.h"
@@ -29,6 +30,7 @@ void stopStartup(const TovakAppLaunch& launch, const QString& reason) {
 
 QCoro::Task<void> runEntryPoint(TovakAppLaunch launch) {
   auto* view = static_cast<QQuickView*>(launch.quick_view);
+  native::keepLargeBlocksApart();
 
   // 1. The engine binding: the asset bundle and our QML types.
   AssetBundle::initialize(QString::fromUtf8(launch.assets_path));

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
   const QMap<QString, double> byPage = session.pictureMegabytesByPage();
   for (auto page = byPage.begin(); page != byPage.end(); ++page)
     pictures << QStringLiteral("%1 %2 MB").arg(page.key()).arg(page.value(), 0, 'f', 1);
-  say(QStringLiteral("decoded pictures the pages hold beside the pre-cache: %1").arg(pictures.join(QStringLiteral(", "))));
+  say(QStringLiteral("decoded pictures the pages hold beside the pre-cache: %1")
+          .arg(pictures.isEmpty() ? QStringLiteral("none") : pictures.join(QStringLiteral(", "))));
   say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
   return 0;
 }

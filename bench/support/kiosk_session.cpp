@@ -1,6 +1,7 @@
 #include "kiosk_session.h"
 
 #include "env/env.h"
+#include "native/native.h"
 #include "qml_module.h"
 #include "services/asset_bundle.h"
 #include "services/bundle_fonts.h"
@@ -42,6 +43,7 @@ QList<QQuickItem*> preCacheLoads(QQuickItem* root) {
 KioskSession::KioskSession(const QString& baseUrl, const QString& namePort, int idleVideoSeconds,
                            const QString& moreEnv) {
   // As the entry point does, with the configuration given here.
+  native::keepLargeBlocksApart();
   AssetBundle::initialize(QStringLiteral(TOVAK_BUNDLE_DIR));
   registerBundleFonts();
   installAppQmlModule(*view_.engine());

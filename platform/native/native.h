@@ -29,6 +29,11 @@ class DisplayIdleTimers {
 // Gives the heap's free pages back to the system.
 void releaseFreeHeap();
 
+// For a program that runs for days: large blocks (decoded pictures, drawn
+// plans, video frames, answers) get mappings of their own, which go back to
+// the system when freed, instead of settling in the heap and splitting it.
+void keepLargeBlocksApart();
+
 // The file of libmpv's current client interface (2.x), by the name the
 // system's loader finds it under.
 const char* mpvLibraryFile();

@@ -40,6 +40,14 @@ void releaseFreeHeap() {
   malloc_trim(0);
 }
 
+void keepLargeBlocksApart() {
+  // glibc raises its threshold to the size of each mapped block freed (up to
+  // 32 MB), after which pictures of a few megabytes come from the heap and
+  // leave holes in it as they go; a fixed threshold keeps every block of
+  // 256 KB and more in a mapping of its own.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
 const char* mpvLibraryFile() { return "libmpv.so.2"; }
 
 }  // namespace tovak::native

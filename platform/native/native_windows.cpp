@@ -22,6 +22,10 @@ void releaseFreeHeap() {
   // The Windows heap gives free pages back to the system by itself.
 }
 
+void keepLargeBlocksApart() {
+  // The Windows heap serves large blocks from their own mappings by itself.
+}
+
 // The name under which mpv's Windows builds ship libmpv 2.x.
 const char* mpvLibraryFile() { return "libmpv-2.dll"; }
 

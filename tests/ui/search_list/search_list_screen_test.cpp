@@ -12,6 +12,7 @@
 #include "support/log_capture.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QUrlQuery>
 
 #include <functional>
@@ -395,8 +396,14 @@ TEST_F(SearchListScreenTest, AnEntryWhosePlanFailsShowsEverythingElse) {
     server.answer("/plan.svg", c.answer);
     // The page built anew asks for the list; the one shown before goes.
     const std::size_t before = listRequests().size();
+    const QPointer<QQuickItem> oldPage = find("page:ApartmentSelectionRoute");
     root->router().replaceAll({ApartmentSelectionRoute()});
-    ASSERT_TRUE(test::waitUntil([&] { return listRequests().size() == before + 1 && shown("apartment:2"); }));
+    // Until its answer comes the new page shows the list held before, under
+    // its spinner, and then builds its entries anew; the old page's entries
+    // are found first while it waits for deletion.
+    ASSERT_TRUE(test::waitUntil([&] {
+      return !oldPage && listRequests().size() == before + 1 && !shown("searchSpinner") && shown("apartment:2");
+    }));
     QQuickItem* entry = find("apartment:0");
     tap(find("expandButton", entry));
     ASSERT_TRUE(test::waitUntil([&] { return entry->height() == 1017; }));
