@@ -19,11 +19,11 @@ constexpr const char* kRendererProgram = "tovak-plan-renderer";
 // renderer that the next plans need.
 constexpr auto kTimeLimit = 5s;
 
-// One round of every screen (two floor plans' cards, a list with its
-// entries' small and large plans, a card from it) keeps 18 drawings of
-// 19.9 MB at the kiosk's 1920 × 1080 (the kiosk benchmark prints it): a
-// visitor going back and forth between a list and its cards draws nothing
-// again, and a long scroll through a list keeps no more than this.
+// One round of every screen keeps a few drawings (7 to 9, 2 MB at the
+// kiosk's 1920 × 1080; the kiosk benchmark prints them), a list entry's
+// large plan being drawn only once the entry opens. The bound leaves room
+// for a visitor who opens every entry of a list and goes back and forth to
+// their cards without anything drawn again, and caps what a long scroll keeps.
 constexpr qint64 kCacheBytes = 24ll << 20;
 
 }  // namespace

@@ -68,13 +68,17 @@ class ImageCustomWidgetTest : public ::testing::Test {
     view.resize(600, 400);
   }
 
-  // The element alone in the window, 600 × 400, with the address `path`.
-  QQuickItem* show(const QString& path) {
+  // The element alone in the window, 600 × 400, with the address `path`,
+  // inside a box that can hide it.
+  QQuickItem* show(const QString& path, bool boxShown = true) {
     QQmlComponent component(view.engine());
     component.setData(QStringLiteral("import QtQuick\nimport Tovak\n"
                                      "Rectangle { color: \"white\"; width: 600; height: 400\n"
                                      "  property alias path: widget.path\n"
-                                     "  ImageCustomWidget { id: widget; objectName: \"widget\"; anchors.fill: parent }\n"
+                                     "  property alias boxShown: box.visible\n"
+                                     "  Item { id: box; anchors.fill: parent\n"
+                                     "    ImageCustomWidget { id: widget; objectName: \"widget\"; anchors.fill: parent }\n"
+                                     "  }\n"
                                      "}\n")
                           .toUtf8(),
                       QUrl());
@@ -82,6 +86,7 @@ class ImageCustomWidgetTest : public ::testing::Test {
     EXPECT_NE(root, nullptr) << component.errorString().toStdString();
     if (!root) return nullptr;
     root->setProperty("path", path);
+    root->setProperty("boxShown", boxShown);
     view.setContent(QUrl(), &component, root);
     view.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -150,6 +155,20 @@ TEST_F(ImageCustomWidgetTest, WhileANewSizeIsDrawnTheOldPictureStaysScaledToIt) 
   const QImage redrawn = view.grabWindow();
   EXPECT_EQ(redrawn.pixelColor(150, 200), QColor(Qt::red));
   EXPECT_EQ(redrawn.pixelColor(150, 100), QColor(Qt::white));
+}
+
+// A plan inside something hidden (a folded list entry's large plan) takes
+// no drawing until it is shown, and then draws at once.
+TEST_F(ImageCustomWidgetTest, APlanInsideSomethingHiddenIsDrawnOnlyOnceShown) {
+  QQuickItem* root = show(url("/plan.svg"), false);
+  ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture") && !find("svgPicture")->property("svg").toString().isEmpty(); }));
+  test::spin(500ms);
+  EXPECT_FALSE(find("svgPicture")->property("loaded").toBool()) << "drawn while nobody could see it";
+
+  root->setProperty("boxShown", true);
+  ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture")->property("loaded").toBool(); }));
+  test::spin(50ms);
+  EXPECT_EQ(view.grabWindow().pixelColor(300, 200), QColor(Qt::black));
 }
 
 TEST_F(ImageCustomWidgetTest, OtherAddressesAreRasterPictures) {
