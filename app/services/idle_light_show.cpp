@@ -1,5 +1,6 @@
 #include "services/idle_light_show.h"
 
+#include "log/log.h"
 #include "services/com_port_commands/lamp_numbers.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
 
@@ -38,6 +39,8 @@ void IdleLightShow::start() {
   if (running_) return;
   running_ = true;
   next_ = 0;
+  sent_ = 0;
+  qCInfo(lcSerial).noquote() << QStringLiteral("idle light show starts");
   step();
 }
 
@@ -45,16 +48,21 @@ void IdleLightShow::stop() {
   if (!running_) return;
   running_ = false;
   timer_.stop();
+  qCInfo(lcSerial).noquote() << QStringLiteral("idle light show stops after %1 lamp commands").arg(sent_);
+  // Asked for by the visitor's touch that ended the show: logged as every such command.
   lighting_->writeCommandDisableEnableAllInPort();
 }
 
 void IdleLightShow::step() {
   const std::vector<ShowCommand>& commands = cycle();
   const ShowCommand& command = commands[next_];
+  // The show's own commands go quietly: a day of them would push everything
+  // else out of the journal.
   if (command.lamp == lamps::kAllLamps)
-    lighting_->writeCommandDisableEnableAllInPort();
+    lighting_->writeCommandDisableEnableAllInPort(CommandLog::Quiet);
   else
-    lighting_->writeCommandUpInPort(command.on, command.lamp);
+    lighting_->writeCommandUpInPort(command.on, command.lamp, CommandLog::Quiet);
+  ++sent_;
   // Each wait counts from the command before, so a late one delays the rest
   // of the show rather than crowding the line to catch up.
   next_ = (next_ + 1) % commands.size();

@@ -3,7 +3,9 @@
 // IDLE_LIGHT_SHOW: while the attract loop plays, the scale model runs a calm
 // scenario through the lighting holder: the floors light one after another
 // from the ground up, in both sections, hold, go dark from the top down,
-// then every lamp goes off, and after a dark pause it all begins again.
+// then every lamp goes off, and after a dark pause it all begins again. Its
+// commands leave no log lines of their own: one line says it starts, one
+// that it stops and how many commands it sent.
 //
 // Its pace: one command every 200 ms (a floor every 400 ms, its second
 // section's lamp half a step after its first's), 9 bytes each ("F1002C1;"
@@ -64,6 +66,7 @@ class IdleLightShow {
   QTimer timer_;
   std::size_t next_ = 0;
   bool running_ = false;
+  int sent_ = 0;  // commands asked for since the show started
 };
 
 }  // namespace tovak

@@ -11,13 +11,17 @@ QCoro::Task<void> awaitReporting(QCoro::Task<void> task, QString what, std::shar
   try {
     co_await std::move(task);
   } catch (const std::exception& error) {
-    qCWarning(lcUnhandled).noquote() << "Unhandled error in" << what + ":" << error.what();
+    reportUnhandled(what, error);
   } catch (...) {
     qCWarning(lcUnhandled).noquote() << "Unhandled error in" << what + ": unknown error";
   }
 }
 
 }  // namespace
+
+void reportUnhandled(const QString& what, const std::exception& error) {
+  qCWarning(lcUnhandled).noquote() << "Unhandled error in" << what + ":" << error.what();
+}
 
 void runDetached(QCoro::Task<void> task, QString what, std::shared_ptr<const void> keepAlive) {
   // The coroutine starts at once; dropping its Task lets it finish on its own.

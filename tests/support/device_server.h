@@ -27,6 +27,15 @@ class DeviceServer {
 
   // The NAME_PORT value that reaches this server.
   QString name() const;
+  quint16 port() const { return port_; }
+
+  // Closes the connection, as a controller that reboots does.
+  void dropConnection();
+  // Nobody listens on the port until listenAgain(), which takes the same port.
+  void stopListening();
+  bool listenAgain();
+  // Closes every connection as soon as it is made.
+  void closeEachConnection(bool close) { closeEach_ = close; }
   const QByteArray& received() const { return received_; }
   const std::vector<Chunk>& chunks() const { return chunks_; }
   int connections() const { return connections_; }
@@ -36,6 +45,8 @@ class DeviceServer {
 
  private:
   QTcpServer server_;
+  quint16 port_ = 0;
+  bool closeEach_ = false;
   QPointer<QTcpSocket> current_;
   QByteArray received_;
   std::vector<Chunk> chunks_;

@@ -10,4 +10,9 @@ std::unique_ptr<SerialBackend> bindPort(const QString& name) {
   return std::make_unique<LibSerialPortBackend>(name);
 }
 
+bool canBindPort(const QString& name) {
+  if (name.isEmpty()) return false;
+  return !name.startsWith(SocketBackend::scheme) || SocketBackend(name).isBound();
+}
+
 }  // namespace tovak

@@ -12,4 +12,9 @@ namespace tovak {
 // anything else a serial port looked up through libserialport.
 std::unique_ptr<SerialBackend> bindPort(const QString& name);
 
+// Whether the name can ever name a line: not when it is empty or a
+// "socket://" address of the wrong form. A serial port's name always can,
+// since the adapter may be plugged in later.
+bool canBindPort(const QString& name);
+
 }  // namespace tovak

@@ -28,7 +28,7 @@ class LibSerialPortBackend final : public SerialBackend {
   LibSerialPortBackend(const LibSerialPortBackend&) = delete;
   LibSerialPortBackend& operator=(const LibSerialPortBackend&) = delete;
 
-  bool isBound() const { return port_ != nullptr; }
+  bool isBound() const override { return port_ != nullptr; }
 
   QStringList availablePorts() override;
   bool open() override;

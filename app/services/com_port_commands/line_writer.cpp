@@ -26,6 +26,7 @@ int LineWriter::write(const QByteArray& bytes) {
     }
   }
   const int taken = line_.nonblockingWrite(bytes);
+  took(bytes, taken);
   if (taken >= 0 && taken < bytes.size()) {
     queued_ = bytes.mid(taken);
     retryTimer_.start(retryDelay(queued_.size(), baudRate_));
@@ -37,8 +38,19 @@ void LineWriter::resume() {
   if (!queued_.isEmpty() && !retryTimer_.isActive()) retryTimer_.start(0);
 }
 
+bool LineWriter::clear() {
+  queued_.clear();
+  retryTimer_.stop();
+  return std::exchange(midCommand_, false);
+}
+
+void LineWriter::took(QByteArrayView bytes, int taken) {
+  if (taken > 0) midCommand_ = bytes[taken - 1] != '\n';
+}
+
 void LineWriter::writeQueued() {
   const int taken = line_.nonblockingWrite(queued_);
+  took(queued_, taken);
   if (taken > 0) queued_.remove(0, taken);
   if (queued_.isEmpty())
     retryTimer_.stop();

@@ -20,7 +20,7 @@ namespace tovak {
 class LineWriter {
  public:
   // Called when a retry from the event loop meets a serial-port error; the
-  // queued bytes stay and go out once the port is open again.
+  // queued bytes stay until resume() or clear().
   using FailureHandler = std::function<void(const SerialPortError&)>;
 
   LineWriter(SerialBackend& line, int baudRate, FailureHandler onFailure);
@@ -31,6 +31,10 @@ class LineWriter {
   int write(const QByteArray& bytes);
   // Goes on with the queued bytes, after the port was opened again.
   void resume();
+  // Drops what is still queued: the line it was meant for went away. Says
+  // whether the line had taken part of a command without its end, which the
+  // controller still holds.
+  bool clear();
   qsizetype queuedBytes() const { return queued_.size(); }
 
   // The pause before the next try: the time the line needs to send `bytes`
@@ -40,12 +44,15 @@ class LineWriter {
  private:
   void writeQueued();
   void retry();
+  // Takes note of what the line took of `bytes`.
+  void took(QByteArrayView bytes, int taken);
 
   SerialBackend& line_;
   int baudRate_;
   FailureHandler onFailure_;
   QByteArray queued_;
   QTimer retryTimer_;
+  bool midCommand_ = false;  // the last byte the line took was not a command's end
 };
 
 }  // namespace tovak

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace tovak {
@@ -23,15 +24,30 @@ struct LineSetting {
 
 class SerialBackend {
  public:
+  // What a line may tell by itself, after open() returned.
+  enum class LineEvent {
+    Up,    // a line that was still coming up now carries bytes
+    Lost,  // the line went away without being closed: refused, timed out, dropped by the peer
+  };
+
   virtual ~SerialBackend() = default;
 
+  // Whether a port of the name was found; an unbound line never opens.
+  virtual bool isBound() const = 0;
   // Names of the serial ports the system lists now.
   virtual QStringList availablePorts() = 0;
-  // Opens the bound port for writing only; says whether it worked.
+  // Opens the bound port for writing only; says whether it worked (or, for
+  // a line that comes up later, whether it is coming up).
   virtual bool open() = 0;
   // Applies the settings to the open port, in the order given.
   virtual void configure(const std::vector<LineSetting>& settings) = 0;
   virtual bool isOpen() = 0;
+  // Whether open() left the line still coming up (a connection being made);
+  // an Up or a Lost event follows. A serial port is up when open() returns.
+  virtual bool isComingUp() { return false; }
+  // Where the line's events go. A serial port has none: a lost device shows
+  // as a failed write.
+  virtual void onEvent(std::function<void(LineEvent)> handler) { (void)handler; }
   // Hands `bytes` to the line without waiting; the count it took, or a
   // negative result when it failed without an operating-system error.
   virtual int nonblockingWrite(QByteArrayView bytes) = 0;

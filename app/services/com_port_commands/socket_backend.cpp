@@ -15,11 +15,33 @@ SocketBackend::SocketBackend(const QString& name) {
   // The controller sends nothing back; whatever arrives is dropped. Reading
   // is still enabled so that the peer closing the connection is noticed.
   QObject::connect(&socket_, &QIODevice::readyRead, &socket_, [this] { socket_.readAll(); });
-  QObject::connect(&socket_, &QAbstractSocket::connected, &socket_,
-                   [this] { socket_.write(std::exchange(untilConnected_, {})); });
-  QObject::connect(&socket_, &QAbstractSocket::stateChanged, &socket_, [this](QAbstractSocket::SocketState state) {
-    if (state == QAbstractSocket::UnconnectedState) untilConnected_.clear();
+  QObject::connect(&socket_, &QAbstractSocket::connected, &socket_, [this] {
+    connectTimer_.stop();
+    socket_.write(std::exchange(untilConnected_, {}));
+    if (onEvent_) onEvent_(LineEvent::Up);
   });
+  QObject::connect(&socket_, &QAbstractSocket::stateChanged, &socket_,
+                   [this](QAbstractSocket::SocketState state) { onStateChanged(state); });
+  connectTimer_.setSingleShot(true);
+  QObject::connect(&connectTimer_, &QTimer::timeout, &socket_, [this] {
+    if (socket_.state() == QAbstractSocket::ConnectedState) return;
+    timedOut_ = true;
+    socket_.abort();
+  });
+}
+
+SocketBackend::~SocketBackend() {
+  // Going away is not the line's news.
+  onEvent_ = nullptr;
+  QObject::disconnect(&socket_, nullptr, nullptr, nullptr);
+}
+
+void SocketBackend::onStateChanged(QAbstractSocket::SocketState state) {
+  if (state != QAbstractSocket::UnconnectedState) return;
+  untilConnected_.clear();
+  connectTimer_.stop();
+  if (!std::exchange(wanted_, false)) return;
+  if (onEvent_) onEvent_(LineEvent::Lost);
 }
 
 QStringList SocketBackend::availablePorts() { return listSerialPorts(); }
@@ -27,7 +49,11 @@ QStringList SocketBackend::availablePorts() { return listSerialPorts(); }
 bool SocketBackend::open() {
   if (!isBound()) return false;
   if (isOpen()) return true;
+  wanted_ = false;
   socket_.abort();  // a connection still closing gives way to the new one
+  timedOut_ = false;
+  wanted_ = true;
+  connectTimer_.start(kConnectTimeout);
   socket_.connectToHost(host_, port_, QIODevice::ReadWrite);
   return isOpen();
 }
@@ -43,6 +69,10 @@ bool SocketBackend::isOpen() {
     default:
       return false;
   }
+}
+
+bool SocketBackend::isComingUp() {
+  return socket_.state() == QAbstractSocket::HostLookupState || socket_.state() == QAbstractSocket::ConnectingState;
 }
 
 int SocketBackend::nonblockingWrite(QByteArrayView bytes) {
@@ -61,6 +91,8 @@ int SocketBackend::outputWaiting() {
 }
 
 void SocketBackend::close() {
+  wanted_ = false;
+  connectTimer_.stop();
   switch (socket_.state()) {
     case QAbstractSocket::ConnectedState:
       // Like closing a serial port: what was written still goes out first.
@@ -76,6 +108,9 @@ void SocketBackend::close() {
 }
 
 SerialPortError SocketBackend::lastError() {
+  if (timedOut_)
+    return SerialPortError(QStringLiteral("no connection within %1 s").arg(kConnectTimeout.count() / 1000.0),
+                           static_cast<int>(QAbstractSocket::SocketTimeoutError));
   return SerialPortError(socket_.errorString(), static_cast<int>(socket_.error()));
 }
 

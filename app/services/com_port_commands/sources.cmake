@@ -4,8 +4,10 @@ tovak_app_sources(
     bind_port.cpp
     color_light_cubit.cpp
     com_port_commands.cpp
+    delayed_lamps.cpp
     libserialport_backend.cpp
     line_writer.cpp
+    lit_lamps.cpp
     model_mirror.cpp
     serial_port_error.cpp
     socket_backend.cpp

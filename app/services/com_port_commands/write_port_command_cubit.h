@@ -7,10 +7,12 @@
 // logged as "[--- " + error + " ---]" and goes no further.
 
 #include "services/com_port_commands/com_port_commands.h"
+#include "services/com_port_commands/delayed_lamps.h"
 #include "state/state_holder.h"
+#include "time/deadline_clock.h"
 
 #include <chrono>
-#include <cstdint>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -26,24 +28,29 @@ class WritePortCommandCubit : public Cubit<WritePortCommandState> {
  public:
   static constexpr std::chrono::milliseconds kLampDelay{500};
 
-  // On the link the root built; creating the holder cannot fail.
-  explicit WritePortCommandCubit(std::shared_ptr<ComPortCommands> comPortCommands);
+  // On the link the root built; creating the holder cannot fail. The delay
+  // is counted on `clock` (the event loop's when none is given), which
+  // serves this holder alone.
+  explicit WritePortCommandCubit(std::shared_ptr<ComPortCommands> comPortCommands, DeadlineClock* clock = nullptr);
 
   // After 500 ms, counted from this call, switches `lamp` on (`selected`) or
   // off, unless all lamps were switched off in between. Returns at once;
-  // requests keep their call order.
-  void writeCommandUpInPort(bool selected, int lamp);
+  // requests keep their call order. The requests still waiting go with the
+  // holder.
+  void writeCommandUpInPort(bool selected, int lamp, CommandLog log = CommandLog::Logged);
   // Switches every lamp off now and drops the lamp requests still waiting.
-  void writeCommandDisableEnableAllInPort();
+  void writeCommandDisableEnableAllInPort(CommandLog log = CommandLog::Logged);
   // The model shows exactly `lamps`: all off now, then each lamp on 500 ms
   // later, in order.
   void showOnly(const std::vector<int>& lamps);
 
  private:
+  // Logs a failure of the link; a programming error goes to the report of uncaught errors.
+  void guarded(const char* what, const std::function<void()>& call);
+
   std::shared_ptr<ComPortCommands> comPortCommands_;
-  // How many all-offs were asked for; a waiting request that finds the count
-  // changed was overtaken. Shared with the requests, which outlive the holder.
-  std::shared_ptr<std::uint64_t> allOffs_ = std::make_shared<std::uint64_t>(0);
+  std::unique_ptr<EventLoopClock> ownClock_;
+  DelayedLamps waiting_;
 };
 
 }  // namespace tovak

@@ -1,5 +1,6 @@
 // The lighting link against a recording fake line: bytes, log lines, failure
-// path, life cycle and the queued remainder of short writes.
+// path, life cycle, the queued remainder of short writes, and the line coming
+// back by itself after an outage.
 
 #include "services/com_port_commands/com_port_commands.h"
 
@@ -19,6 +20,8 @@ namespace tovak {
 namespace {
 
 const QString portsLine = QStringLiteral("AvailablePort [/dev/ttyUSB0, /dev/ttyUSB1]");
+const QString downLine = QStringLiteral(
+    "[--- lamp line /dev/ttyUSB0 is down: SerialPortError: Input/output error, errno = 5; it is opened again every 2 s ---]");
 
 void changeApplicationState(Qt::ApplicationState state) { Q_EMIT qGuiApp->applicationStateChanged(state); }
 
@@ -27,7 +30,7 @@ class ComPortCommandsFakeTest : public ::testing::Test {
   QStringList serialLog() const { return log.messages(QStringLiteral("tovak.serial")); }
 
   std::shared_ptr<test::FakeLine> line = std::make_shared<test::FakeLine>();
-  ComPortCommands link{std::make_unique<test::FakeSerialBackend>(line)};
+  ComPortCommands link{QStringLiteral("/dev/ttyUSB0"), test::fakeBinder(line)};
   test::LogCapture log;
 };
 
@@ -35,7 +38,7 @@ TEST_F(ComPortCommandsFakeTest, FakeInitPortOpensThenAppliesTheNineLineSettingsI
   using Kind = LineSetting::Kind;
   link.initPort();
 
-  EXPECT_EQ(line->calls, (std::vector<QString>{"open", "configure"}));
+  EXPECT_EQ(line->calls, (std::vector<QString>{"bind", "open", "configure"}));
   ASSERT_EQ(line->configurations.size(), 1u);
   EXPECT_EQ(line->configurations[0], (std::vector<LineSetting>{{Kind::BaudRate, 9600},
                                                                {Kind::DataBits, 8},
@@ -86,7 +89,9 @@ TEST_F(ComPortCommandsFakeTest, FakeClosedPortLogsPortClosedAndSendsNothing) {
   link.writeCommandsUpInPort(1, 2016);
 
   EXPECT_TRUE(line->writes.empty());
-  EXPECT_EQ(serialLog(), (QStringList{"AvailablePort []", "Command F2016C1;\n", QStringLiteral("Порт закрыт")}));
+  EXPECT_EQ(serialLog(),
+            (QStringList{downLine, "AvailablePort []", "Command F2016C1;\n", QStringLiteral("Порт закрыт")}));
+  EXPECT_EQ(line->count("open"), 2) << "the command tried the line again once";
 }
 
 TEST_F(ComPortCommandsFakeTest, FakeNegativeWriteWithoutOsErrorIsLoggedAsItsNumber) {
@@ -135,16 +140,26 @@ TEST_P(ComPortCommandsFakeFailureTest, FakeFailureLogsTheLastErrorClosesThePortA
   } catch (const std::exception& raised) {
     EXPECT_STREQ(raised.what(), "Exception: SerialPortError: Input/output error, errno = 5");
   }
-  EXPECT_EQ(serialLog(), (QStringList{portsLine, "Command F1007C1;\n", "SerialPortError: Input/output error, errno = 5"}));
+  EXPECT_EQ(serialLog(), (QStringList{portsLine, "Command F1007C1;\n", "SerialPortError: Input/output error, errno = 5",
+                                      downLine}));
   EXPECT_EQ(line->calls.back(), "close");
+  EXPECT_TRUE(link.isLineDown());
 
-  // The line works again, but the port stays closed until the application is resumed.
+  // The line works again: the next command finds the port anew, sets it up,
+  // brings the model back to what it should show, and goes out after it.
   line->failWrites.reset();
   line->failIsOpen.reset();
   log.clear();
+  line->calls.clear();
   EXPECT_NO_THROW(link.writeCommandsDisableEnableAllInPort(0));
-  EXPECT_EQ(serialLog(), (QStringList{portsLine, "Command F999C0;\n", QStringLiteral("Порт закрыт")}));
-  EXPECT_TRUE(line->received.isEmpty());
+  EXPECT_EQ(line->calls, (std::vector<QString>{"bind", "open", "configure", "write", "write"}));
+  EXPECT_EQ(line->received, "F999C0;\nF1007C1;\nF999C0;\n");
+  const QStringList lines = serialLog();
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines[0].startsWith("lamp line /dev/ttyUSB0 is back after ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].endsWith("; the model is set again: all off, then on: [1007]")) << lines[0].toStdString();
+  EXPECT_EQ(lines.mid(1), (QStringList{portsLine, "Command F999C0;\n", "Write Bytes: 8"}));
+  EXPECT_FALSE(link.isLineDown());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +178,7 @@ TEST_F(ComPortCommandsFakeTest, FakeInactiveClosesThePortAndResumeReopensItWitho
   EXPECT_EQ(serialLog().last(), QStringLiteral("Порт закрыт"));
 
   changeApplicationState(Qt::ApplicationActive);
-  EXPECT_EQ(line->calls, (std::vector<QString>{"open", "configure", "close", "open"}));
+  EXPECT_EQ(line->calls, (std::vector<QString>{"bind", "open", "configure", "close", "open"}));
   link.writeCommandsUpInPort(1, 1007);
   EXPECT_EQ(serialLog().last(), "Write Bytes: 9");
 
@@ -173,29 +188,50 @@ TEST_F(ComPortCommandsFakeTest, FakeInactiveClosesThePortAndResumeReopensItWitho
 }
 
 // A line that refuses its settings (an adapter pulled at start, say) is not
-// written to with the wrong ones: it stays closed, the refusal is logged once,
-// and the settings are tried again before each command and on resume.
-TEST_F(ComPortCommandsFakeTest, FakeRefusedSettingsAreLoggedOnceAndTriedAgainUntilTheyTake) {
+// written to with the wrong ones: it stays down, logged once, and is tried
+// again at the next command and then every 2 s, never more often; what the
+// screens asked for meanwhile is what the model shows when it is back.
+TEST_F(ComPortCommandsFakeTest, FakeRefusedSettingsKeepTheLineDownUntilAPacedAttemptSetsItUp) {
   line->failConfigure = SerialPortError(QStringLiteral("Device or resource busy"), 16);
   link.initPort();
-  EXPECT_TRUE(link.settingsPending());
+  EXPECT_TRUE(link.isLineDown());
   EXPECT_FALSE(line->isOpen);
 
   link.writeCommandsUpInPort(1, 1007);
   link.writeCommandsUpInPort(1, 1008);
-  EXPECT_EQ(line->count(QStringLiteral("configure")), 3) << "at start and before each command";
+  link.writeCommandsUpInPort(1, 1009);
+  link.writeCommandsUpInPort(0, 1009);
+  EXPECT_EQ(line->count(QStringLiteral("bind")), 2) << "at start and at the first command only";
   EXPECT_EQ(serialLog().filter(QStringLiteral("[---")),
-            QStringList{"[--- SerialPortError: Device or resource busy, errno = 16 ---]"});
-  EXPECT_EQ(serialLog().filter(QStringLiteral("Порт закрыт")).size(), 2);
+            QStringList{"[--- lamp line /dev/ttyUSB0 is down: SerialPortError: Device or resource busy, errno = 16; "
+                        "it is opened again every 2 s ---]"});
+  EXPECT_EQ(serialLog().filter(QStringLiteral("Порт закрыт")).size(), 4);
   EXPECT_TRUE(line->received.isEmpty());
 
   line->failConfigure.reset();
+  ASSERT_TRUE(test::waitUntil([&] { return !link.isLineDown(); }, 5s));
+  EXPECT_EQ(line->count(QStringLiteral("bind")), 3) << "the paced attempt";
+  EXPECT_EQ(line->configurations.size(), 1u);
+  EXPECT_EQ(line->received, "F999C0;\nF1007C1;\nF1008C1;\n");
+  link.writeCommandsUpInPort(1, 1010);
+  EXPECT_EQ(line->received, "F999C0;\nF1007C1;\nF1008C1;\nF1010C1;\n");
+}
+
+// Nothing the application does while it is inactive opens the line; being
+// resumed is an attempt at once, whatever the pace.
+TEST_F(ComPortCommandsFakeTest, FakeNoAttemptsWhileInactiveAndOneAtOnceWhenResumed) {
+  line->exists = false;
+  link.initPort();
+  changeApplicationState(Qt::ApplicationInactive);
+  link.writeCommandsUpInPort(1, 1007);
+  test::spin(ComPortCommands::kReopenInterval + 300ms);
+  EXPECT_EQ(line->count(QStringLiteral("bind")), 1);
+
+  line->exists = true;
   changeApplicationState(Qt::ApplicationActive);
-  EXPECT_FALSE(link.settingsPending());
-  EXPECT_TRUE(line->isOpen);
-  link.writeCommandsUpInPort(1, 1009);
-  EXPECT_EQ(line->received, "F1009C1;\n");
-  EXPECT_EQ(line->count(QStringLiteral("configure")), 4) << "once taken, not applied again";
+  EXPECT_FALSE(link.isLineDown());
+  EXPECT_EQ(line->count(QStringLiteral("bind")), 2);
+  EXPECT_EQ(line->received, "F999C0;\nF1007C1;\n");
 }
 
 TEST_F(ComPortCommandsFakeTest, FakeInactiveAfterHiddenLeavesThePortOpen) {
@@ -248,16 +284,21 @@ TEST_F(ComPortCommandsFakeSlowLineTest, FakeRestWaitsWhileThePortIsClosedAndGoes
   ASSERT_TRUE(test::waitUntil([&] { return line->received == "F1007C1;\n"; }));
 }
 
-TEST_F(ComPortCommandsFakeSlowLineTest, FakeFailureWhileWritingTheRestIsLoggedAndClosesThePort) {
+// The rest of a cut command is dropped with the outage; when the line is
+// back, a line feed ends what the controller holds of it, so that it drops
+// that as malformed and takes the all-off after it.
+TEST_F(ComPortCommandsFakeSlowLineTest, FakeFailureWhileWritingTheRestTakesTheLineDownAndDropsTheRest) {
   link.writeCommandsUpInPort(1, 1007);
   line->failWrites = SerialPortError(QStringLiteral("Input/output error"), 5);
 
   ASSERT_TRUE(test::waitUntil([&] { return line->count("close") == 1; }));
-  EXPECT_EQ(serialLog().mid(3), (QStringList{"SerialPortError: Input/output error, errno = 5",
+  EXPECT_EQ(serialLog().mid(3), (QStringList{"SerialPortError: Input/output error, errno = 5", downLine,
                                              "[--- Exception: SerialPortError: Input/output error, errno = 5 ---]"}));
   line->failWrites.reset();
   link.writeCommandsDisableEnableAllInPort(0);
-  EXPECT_EQ(serialLog().last(), QStringLiteral("Порт закрыт"));
+  const QByteArray expected = "F10\nF999C0;\nF1007C1;\nF999C0;\n";
+  ASSERT_TRUE(test::waitUntil([&] { return line->received.size() >= expected.size(); }));
+  EXPECT_EQ(line->received, expected);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ QString listedPortsLine() { return "AvailablePort [" + listSerialPorts().join(QS
 struct MissingPortCase {
   const char* name;
   const char* envLines;
+  // A serial port's name may name a port later: its absence is an outage,
+  // told once. Names that can never name a line are left at that.
+  bool lookedForAgain = false;
 };
 
 class ComPortCommandsMissingPortTest : public ::testing::TestWithParam<MissingPortCase> {};
@@ -46,16 +49,21 @@ TEST_P(ComPortCommandsMissingPortTest, EveryCommandLogsThreeLinesEndingInPortClo
   link->writeCommandsUpInPort(1, 1007);
   link->writeCommandsDisableEnableAllInPort(0);
 
-  EXPECT_EQ(log.messages(QStringLiteral("tovak.serial")),
-            (QStringList{listedPortsLine(), "Command F1007C1;\n", QStringLiteral("Порт закрыт"), listedPortsLine(),
-                         "Command F999C0;\n", QStringLiteral("Порт закрыт")}));
+  QStringList lines = log.messages(QStringLiteral("tovak.serial"));
+  EXPECT_EQ(link->isLineDown(), GetParam().lookedForAgain);
+  if (GetParam().lookedForAgain && !lines.isEmpty()) {
+    EXPECT_TRUE(lines.first().startsWith("[--- lamp line ")) << lines.first().toStdString();
+    lines.removeFirst();
+  }
+  EXPECT_EQ(lines, (QStringList{listedPortsLine(), "Command F1007C1;\n", QStringLiteral("Порт закрыт"), listedPortsLine(),
+                                "Command F999C0;\n", QStringLiteral("Порт закрыт")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ComPortCommandsMissingPortTest,
                          ::testing::Values(MissingPortCase{"key_absent", ""},
                                            MissingPortCase{"empty", "NAME_PORT="},
-                                           MissingPortCase{"windows_name", "NAME_PORT=COM3"},
-                                           MissingPortCase{"missing_device", "NAME_PORT=/dev/tovak-no-such-port"},
+                                           MissingPortCase{"windows_name", "NAME_PORT=COM3", true},
+                                           MissingPortCase{"missing_device", "NAME_PORT=/dev/tovak-no-such-port", true},
                                            MissingPortCase{"socket_without_port", "NAME_PORT=socket://127.0.0.1"},
                                            MissingPortCase{"socket_with_path", "NAME_PORT=socket://127.0.0.1:80/x"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -140,16 +148,67 @@ TEST(ComPortCommandsSocketTest, InactiveDisconnectsAndResumeConnectsAgain) {
   EXPECT_EQ(server.connections(), 2);
 }
 
-TEST(ComPortCommandsSocketTest, PeerGoingAwayClosesThePortUntilResumed) {
-  auto server = std::make_unique<DeviceServer>();
+// A controller that reboots: it drops the connection and takes none for a
+// while. The model comes back to what the screen shows (all off, then the
+// lamps lit since the last all-off, those asked for meanwhile included),
+// nothing else of the outage is replayed, and new commands follow.
+TEST(ComPortCommandsSocketTest, TheLineDroppedAndBackShowsTheScreensLampsAgainThenNewCommands) {
+  DeviceServer server;
   test::LogCapture log;
-  auto link = linkNamed("NAME_PORT=" + server->name());
-  ASSERT_TRUE(test::waitUntil([&] { return server->connected(); }));
-
-  server.reset();
-  ASSERT_TRUE(test::waitUntil([&] { return !link->isPortOpen(); }));
+  auto link = linkNamed("NAME_PORT=" + server.name());
+  link->writeCommandsDisableEnableAllInPort(0);
   link->writeCommandsUpInPort(1, 1007);
+  link->writeCommandsUpInPort(1, 304);
+  ASSERT_TRUE(test::waitUntil([&] { return server.received().endsWith("F304C1;\n"); }));
+
+  server.stopListening();
+  server.dropConnection();
+  ASSERT_TRUE(test::waitUntil([&] { return link->isLineDown(); }));
+  link->writeCommandsUpInPort(1, 305);
+  link->writeCommandsUpInPort(0, 1007);
+  link->writeCommandsUpInPort(1, 2003);
   EXPECT_EQ(log.messages(QStringLiteral("tovak.serial")).last(), QStringLiteral("Порт закрыт"));
+  test::spin(2500ms);  // the controller boots
+  ASSERT_TRUE(server.listenAgain());
+
+  ASSERT_TRUE(test::waitUntil([&] { return !link->isLineDown(); }, 5s));
+  link->writeCommandsUpInPort(1, 2004);
+  const QByteArray before = "F999C0;\nF1007C1;\nF304C1;\n";
+  const QByteArray back = "F999C0;\nF304C1;\nF305C1;\nF2003C1;\n";
+  ASSERT_TRUE(test::waitUntil([&] { return server.received().size() >= before.size() + back.size() + 9; }));
+  EXPECT_EQ(server.received(), before + back + "F2004C1;\n");
+  EXPECT_EQ(server.connections(), 2);
+  const QStringList outage = log.messages(QStringLiteral("tovak.serial")).filter(QStringLiteral("lamp line "));
+  ASSERT_EQ(outage.size(), 2) << outage.join('\n').toStdString();
+  EXPECT_TRUE(outage[0].startsWith("[--- lamp line " + server.name() + " is down: ")) << outage[0].toStdString();
+  EXPECT_TRUE(outage[1].startsWith("lamp line " + server.name() + " is back after ")) << outage[1].toStdString();
+}
+
+TEST(ComPortCommandsSocketTest, ALineAbsentAtStartLightsTheLampsOnceItAppears) {
+  DeviceServer server;
+  server.stopListening();
+  auto link = linkNamed("NAME_PORT=" + server.name());
+  link->writeCommandsDisableEnableAllInPort(0);
+  link->writeCommandsUpInPort(1, 1012);
+  ASSERT_TRUE(test::waitUntil([&] { return link->isLineDown(); }));
+
+  ASSERT_TRUE(server.listenAgain());
+  ASSERT_TRUE(test::waitUntil([&] { return server.received() == "F999C0;\nF1012C1;\n"; }, 5s)) << server.received().toStdString();
+}
+
+// A peer that takes each connection and closes it at once: the link tries
+// again at its pace, not in a storm.
+TEST(ComPortCommandsSocketTest, AttemptsToOpenTheLineAgainKeepTheirPace) {
+  DeviceServer server;
+  server.closeEachConnection(true);
+  auto link = linkNamed("NAME_PORT=" + server.name());
+  for (int command = 0; command < 50; ++command) {
+    link->writeCommandsUpInPort(1, 1002 + command % 15);
+    test::spin(100ms);
+  }
+  // 5 s: the first connection, the first command's attempt, then one every 2 s.
+  EXPECT_GE(server.connections(), 2);
+  EXPECT_LE(server.connections(), 5);
 }
 
 }  // namespace

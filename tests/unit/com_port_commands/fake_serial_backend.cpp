@@ -11,9 +11,16 @@ QStringList FakeSerialBackend::availablePorts() {
   return line_->ports;
 }
 
+ComPortCommands::PortBinder fakeBinder(std::shared_ptr<FakeLine> line) {
+  return [line] {
+    line->calls.push_back(QStringLiteral("bind"));
+    return std::make_unique<FakeSerialBackend>(line);
+  };
+}
+
 bool FakeSerialBackend::open() {
   line_->calls.push_back(QStringLiteral("open"));
-  line_->isOpen = line_->opens;
+  line_->isOpen = bound_ && line_->opens;
   return line_->isOpen;
 }
 

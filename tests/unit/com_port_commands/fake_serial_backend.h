@@ -3,6 +3,7 @@
 // A recording stand-in for the serial line: no device can run here, so the
 // tests watch the calls the link makes and inject the line's answers.
 
+#include "services/com_port_commands/com_port_commands.h"
 #include "services/com_port_commands/serial_backend.h"
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ struct FakeLine {
 
   // What the line answers.
   QStringList ports{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")};
+  bool exists = true;  // whether a lookup by name finds the port
   bool opens = true;
   int acceptAtMost = -1;                    // bytes a write takes; -1: all of them
   std::optional<int> plainWriteResult;      // a negative result without an OS error
@@ -33,7 +35,7 @@ struct FakeLine {
   std::optional<SerialPortError> failListing;
   SerialPortError lastError{QStringLiteral("Input/output error"), 5};
 
-  // What the link did, in order: "open", "configure", "close", "write".
+  // What the link did, in order: "bind", "open", "configure", "close", "write".
   std::vector<QString> calls;
   std::vector<std::vector<LineSetting>> configurations;
   std::vector<Write> writes;
@@ -45,8 +47,9 @@ struct FakeLine {
 
 class FakeSerialBackend final : public SerialBackend {
  public:
-  explicit FakeSerialBackend(std::shared_ptr<FakeLine> line) : line_(std::move(line)) {}
+  explicit FakeSerialBackend(std::shared_ptr<FakeLine> line) : line_(std::move(line)), bound_(line_->exists) {}
 
+  bool isBound() const override { return bound_; }
   QStringList availablePorts() override;
   bool open() override;
   void configure(const std::vector<LineSetting>& settings) override;
@@ -58,6 +61,10 @@ class FakeSerialBackend final : public SerialBackend {
 
  private:
   std::shared_ptr<FakeLine> line_;
+  bool bound_;
 };
+
+// Looks the fake line up by name, as the link does on every (re)open.
+ComPortCommands::PortBinder fakeBinder(std::shared_ptr<FakeLine> line);
 
 }  // namespace tovak::test

@@ -1,5 +1,5 @@
 // The lighting holder: the 500 ms lamp delay, call order, and failures that
-// never reach the screen.
+// never reach the screen. Time is the holder's own clock, moved by the tests.
 
 #include "services/com_port_commands/write_port_command_cubit.h"
 
@@ -17,18 +17,17 @@ using namespace std::chrono_literals;
 namespace tovak {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 class WritePortCommandCubitFakeTest : public ::testing::Test {
  protected:
   WritePortCommandCubitFakeTest() {
-    auto link = std::make_shared<ComPortCommands>(std::make_unique<test::FakeSerialBackend>(line));
+    auto link = std::make_shared<ComPortCommands>(QStringLiteral("/dev/ttyUSB0"), test::fakeBinder(line));
     link->initPort();
-    cubit = std::make_shared<WritePortCommandCubit>(link);
+    cubit = std::make_shared<WritePortCommandCubit>(link, &clock);
   }
 
   QStringList appLog() const { return log.messages(QStringLiteral("tovak.app")); }
 
+  ManualClock clock;
   std::shared_ptr<test::FakeLine> line = std::make_shared<test::FakeLine>();
   std::shared_ptr<WritePortCommandCubit> cubit;
   test::LogCapture log;
@@ -45,12 +44,12 @@ class WritePortCommandCubitLampTest : public WritePortCommandCubitFakeTest,
                                       public ::testing::WithParamInterface<LampCase> {};
 
 TEST_P(WritePortCommandCubitLampTest, FakeLampCommandIsWrittenNoEarlierThan500msAfterItsCall) {
-  const auto called = Clock::now();
   cubit->writeCommandUpInPort(GetParam().selected, GetParam().lamp);
   EXPECT_TRUE(line->writes.empty()) << "nothing goes out at once";
+  clock.advance(499ms);
+  EXPECT_TRUE(line->writes.empty()) << "nothing goes out before half a second";
 
-  ASSERT_TRUE(test::waitUntil([&] { return !line->writes.empty(); }));
-  EXPECT_GE(line->writes[0].at - called, 500ms);
+  clock.advance(1ms);
   EXPECT_EQ(line->received, GetParam().bytes);
 }
 
@@ -59,51 +58,55 @@ INSTANTIATE_TEST_SUITE_P(Lamps, WritePortCommandCubitLampTest,
                                            LampCase{"not_selected_is_off", false, 2016, "F2016C0;\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The floor plan's burst, asked at one instant: requests with equal
+// deadlines go out in the order of the calls.
 TEST_F(WritePortCommandCubitFakeTest, FakeBurstWritesAllOffAtOnceThenTheLampsAskedAfterItInCallOrder) {
   const std::vector<int> apartments{27, 14, 301, 15, 28, 192, 1, 16, 2, 304};
-  std::vector<Clock::time_point> calledAt;
   for (size_t index = 0; index < apartments.size(); ++index) {
     if (index == 3) cubit->writeCommandDisableEnableAllInPort();
-    calledAt.push_back(Clock::now());
     cubit->writeCommandUpInPort(true, apartments[index]);
   }
   EXPECT_EQ(line->received, "F999C0;\n") << "the all-off is not delayed";
+  clock.advance(499ms);
+  EXPECT_EQ(line->received, "F999C0;\n") << "none before its half second";
 
-  ASSERT_TRUE(test::waitUntil([&] { return line->writes.size() >= apartments.size() - 3 + 1; }));
-  test::spin(100ms);
+  clock.advance(1ms);
   // The three asked before the all-off were still waiting when it went out: dropped.
   QByteArray expected = "F999C0;\n";
   for (size_t index = 3; index < apartments.size(); ++index)
     expected += "F" + QByteArray::number(apartments[index]) + "C1;\n";
   EXPECT_EQ(line->received, expected);
-  for (size_t index = 3; index < apartments.size(); ++index)
-    EXPECT_GE(line->writes[index - 2].at - calledAt[index], 500ms) << "apartment " << apartments[index];
 }
 
 TEST_F(WritePortCommandCubitFakeTest, FakeLampAlreadyWrittenStaysAndOnlyTheWaitingOnesAreDropped) {
   cubit->writeCommandUpInPort(true, 1007);
-  ASSERT_TRUE(test::waitUntil([&] { return line->received == "F1007C1;\n"; }));
+  clock.advance(500ms);
+  ASSERT_EQ(line->received, "F1007C1;\n");
   cubit->writeCommandUpInPort(false, 1007);
   cubit->showOnly({66, 67});
   cubit->writeCommandDisableEnableAllInPort();
   cubit->writeCommandUpInPort(true, 2003);
 
-  ASSERT_TRUE(test::waitUntil([&] { return line->received.endsWith("F2003C1;\n"); }));
-  test::spin(100ms);
+  clock.advance(1000ms);
   EXPECT_EQ(line->received, "F1007C1;\nF999C0;\nF999C0;\nF2003C1;\n");
 }
 
-TEST_F(WritePortCommandCubitFakeTest, FakePendingRequestStillRunsAfterTheHolderIsGone) {
+// The requests still waiting belong to the holder: when it goes, they go
+// with it, and nothing of theirs keeps the link alive.
+TEST_F(WritePortCommandCubitFakeTest, FakeWaitingRequestsGoWithTheirHolderAndHoldNothingBack) {
   cubit->writeCommandUpInPort(true, 1016);
+  cubit->writeCommandUpInPort(true, 1015);
+  std::weak_ptr<WritePortCommandCubit> holder = cubit;
   cubit.reset();
-  ASSERT_TRUE(test::waitUntil([&] { return line->received == "F1016C1;\n"; }));
+  EXPECT_TRUE(holder.expired());
+  clock.advance(1000ms);
+  EXPECT_TRUE(line->received.isEmpty());
 }
 
 struct LinkFailureCase {
   const char* name;
   std::function<void(test::FakeLine&)> inject;
   QString logged;
-  bool portClosedAfterwards;
 };
 
 class WritePortCommandCubitFailureTest : public WritePortCommandCubitFakeTest,
@@ -118,12 +121,12 @@ TEST_P(WritePortCommandCubitFailureTest, FakeAllOffFailureIsLoggedAndNeverReache
 TEST_P(WritePortCommandCubitFailureTest, FakeLampFailureIsLoggedAndNeverReachesTheCaller) {
   GetParam().inject(*line);
   EXPECT_NO_THROW(cubit->writeCommandUpInPort(true, 1007));
-  ASSERT_TRUE(test::waitUntil([&] { return !appLog().isEmpty(); }));
-  test::spin(20ms);
+  EXPECT_NO_THROW(clock.advance(500ms));
   EXPECT_EQ(appLog(), QStringList{GetParam().logged});
   EXPECT_TRUE(log.messages(QStringLiteral("tovak.unhandled")).isEmpty());
 }
 
+// A failed write takes the line down; the next request opens it again first.
 TEST_P(WritePortCommandCubitFailureTest, FakeNextRequestAfterAFailureProceeds) {
   GetParam().inject(*line);
   cubit->writeCommandDisableEnableAllInPort();
@@ -132,9 +135,9 @@ TEST_P(WritePortCommandCubitFailureTest, FakeNextRequestAfterAFailureProceeds) {
   log.clear();
 
   cubit->writeCommandUpInPort(true, 1007);
-  ASSERT_TRUE(test::waitUntil([&] { return log.messages(QStringLiteral("tovak.serial")).size() == 3; }));
-  EXPECT_EQ(log.messages(QStringLiteral("tovak.serial")).last(),
-            GetParam().portClosedAfterwards ? QStringLiteral("Порт закрыт") : QStringLiteral("Write Bytes: 9"));
+  clock.advance(500ms);
+  EXPECT_TRUE(line->received.endsWith("F1007C1;\n")) << line->received.toStdString();
+  EXPECT_EQ(log.messages(QStringLiteral("tovak.serial")).last(), QStringLiteral("Write Bytes: 9"));
   EXPECT_TRUE(appLog().isEmpty());
 }
 
@@ -143,20 +146,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LinkFailureCase{"write_fails",
                         [](test::FakeLine& line) { line.failWrites = SerialPortError("Input/output error", 5); },
-                        "[--- Exception: SerialPortError: Input/output error, errno = 5 ---]", true},
+                        "[--- Exception: SerialPortError: Input/output error, errno = 5 ---]"},
         LinkFailureCase{"listing_fails",
                         [](test::FakeLine& line) { line.failListing = SerialPortError("Permission denied", 13); },
-                        "[--- SerialPortError: Permission denied, errno = 13 ---]", false}),
+                        "[--- SerialPortError: Permission denied, errno = 13 ---]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WritePortCommandCubitTest, OnALinkWithNoPortConfiguredEveryRequestEndsInPortClosed) {
   test::LogCapture log;
-  auto cubit = std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(QString()));
+  ManualClock clock;
+  auto cubit = std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(QString()), &clock);
 
   cubit->writeCommandDisableEnableAllInPort();
   cubit->writeCommandUpInPort(true, 1007);
+  clock.advance(500ms);
 
-  ASSERT_TRUE(test::waitUntil([&] { return log.messages(QStringLiteral("tovak.serial")).size() == 6; }));
+  ASSERT_EQ(log.messages(QStringLiteral("tovak.serial")).size(), 6);
   const QStringList lines = log.messages(QStringLiteral("tovak.serial"));
   EXPECT_EQ(lines.mid(1, 2), (QStringList{"Command F999C0;\n", QStringLiteral("Порт закрыт")}));
   EXPECT_EQ(lines.mid(4, 2), (QStringList{"Command F1007C1;\n", QStringLiteral("Порт закрыт")}));
