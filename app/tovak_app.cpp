@@ -22,8 +22,18 @@ HttpOptions TovakApp::httpOptions(const QString& baseUrl) {
   HttpOptions options;
   options.baseUrl = QUrl(baseUrl + QStringLiteral("/api/"));
   options.contentType = QStringLiteral("application/json");
-  options.connectTimeout = std::chrono::milliseconds(0);
-  options.receiveTimeout = std::chrono::milliseconds(0);
+  // An answer of the sales server is a few kilobytes, there in well under a
+  // second; these limits only end a connection that went silent (a router
+  // rebooted under it) or an answer trickling in, so that the screen's own
+  // failure rule applies and the next touch asks again. 10 s covers a slow
+  // name lookup, TCP and TLS on a poor uplink, and a server busy for seconds.
+  options.connectTimeout = std::chrono::seconds(10);
+  options.receiveTimeout = std::chrono::seconds(10);
+  options.answerDeadline = std::chrono::seconds(30);
+  // The largest answer is the unfiltered search list: half a megabyte for the
+  // demo's 256 apartments, some 2 MB for a project of a thousand. An answer
+  // past 16 MB is not read further.
+  options.maxBodyBytes = 16 << 20;
   return options;
 }
 

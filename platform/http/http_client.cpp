@@ -21,6 +21,7 @@ QString toString(HttpError::Kind kind) {
     case HttpError::Kind::BadCertificate: return QStringLiteral("bad certificate");
     case HttpError::Kind::Cancel: return QStringLiteral("request cancelled");
     case HttpError::Kind::ConnectionError: return QStringLiteral("connection error");
+    case HttpError::Kind::TooLarge: return QStringLiteral("answer too large");
   }
   return QStringLiteral("unknown");
 }
@@ -84,18 +85,30 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_.get(request),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
   // The connect time-out runs until the request has gone out; the receive
-  // time-out then limits each wait for the answer's next bytes. Zero: no limit.
-  std::optional<HttpError::Kind> timedOut;
+  // time-out then limits each wait for the answer's next bytes; the deadline
+  // limits the whole. Zero: no limit. Aborting a reply closes its
+  // connection, so a silent one never keeps a place among the few
+  // connections to the server.
+  std::optional<HttpError::Kind> givenUp;
+  QString givenUpBecause;
   QTimer connectTimer;
   QTimer receiveTimer;
-  for (QTimer* timer : {&connectTimer, &receiveTimer}) timer->setSingleShot(true);
-  QObject::connect(&connectTimer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
-    timedOut = HttpError::Kind::ConnectionTimeout;
+  QTimer deadlineTimer;
+  for (QTimer* timer : {&connectTimer, &receiveTimer, &deadlineTimer}) timer->setSingleShot(true);
+  const auto giveUp = [&givenUp, &givenUpBecause, &reply](HttpError::Kind kind, QString message) {
+    if (givenUp) return;
+    givenUp = kind;
+    givenUpBecause = std::move(message);
     reply->abort();
-  });
-  QObject::connect(&receiveTimer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
-    timedOut = HttpError::Kind::ReceiveTimeout;
-    reply->abort();
+  };
+  QObject::connect(&connectTimer, &QTimer::timeout, reply.get(),
+                   [&giveUp] { giveUp(HttpError::Kind::ConnectionTimeout, QStringLiteral("no answer in time")); });
+  QObject::connect(&receiveTimer, &QTimer::timeout, reply.get(),
+                   [&giveUp] { giveUp(HttpError::Kind::ReceiveTimeout, QStringLiteral("no answer in time")); });
+  QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [this, &giveUp] {
+    giveUp(HttpError::Kind::ReceiveTimeout,
+           QStringLiteral("no whole answer within %1 s")
+               .arg(std::chrono::duration<double>(options_.answerDeadline).count()));
   });
   QObject::connect(reply.get(), &QNetworkReply::requestSent, &receiveTimer, [this, &connectTimer, &receiveTimer] {
     connectTimer.stop();
@@ -104,11 +117,30 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &receiveTimer, [&receiveTimer] {
     if (receiveTimer.isActive()) receiveTimer.start();
   });
+  // The body is taken as it comes, so that the transport holds little of it
+  // and a body past the limit is never held whole.
+  QByteArray body;
+  const qint64 maxBody = options_.maxBodyBytes;
+  const QString tooLarge = QStringLiteral("the answer is larger than %1 bytes").arg(maxBody);
+  if (maxBody > 0) {
+    reply->setReadBufferSize(std::min<qint64>(maxBody, 256 * 1024));
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &receiveTimer, [&giveUp, &reply, maxBody, tooLarge] {
+      const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+      if (length.isValid() && length.toLongLong() > maxBody) giveUp(HttpError::Kind::TooLarge, tooLarge);
+    });
+    QObject::connect(reply.get(), &QIODevice::readyRead, &receiveTimer, [&giveUp, &reply, &body, maxBody, tooLarge] {
+      body += reply->readAll();
+      if (body.size() > maxBody) {
+        body.clear();
+        giveUp(HttpError::Kind::TooLarge, tooLarge);
+      }
+    });
+  }
   if (options_.connectTimeout.count() > 0) connectTimer.start(options_.connectTimeout);
+  if (options_.answerDeadline.count() > 0) deadlineTimer.start(options_.answerDeadline);
   co_await reply.get();
-  connectTimer.stop();
-  receiveTimer.stop();
-  if (timedOut) throw HttpError(*timedOut, description, QStringLiteral("no answer in time"));
+  for (QTimer* timer : {&connectTimer, &receiveTimer, &deadlineTimer}) timer->stop();
+  if (givenUp) throw HttpError(*givenUp, description, givenUpBecause);
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {
@@ -124,7 +156,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   HttpResponse response;
   response.statusCode = status.toInt();
   response.url = url;
-  response.body = reply->readAll();
+  response.body = body + reply->readAll();
   if (response.statusCode < 200 || response.statusCode > 299) {
     throw HttpError(HttpError::Kind::BadResponse, description,
                     QStringLiteral("status %1 %2")

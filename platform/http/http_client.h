@@ -25,9 +25,16 @@ struct HttpOptions {
   QString contentType = QStringLiteral("application/json");  // empty: no Content-Type header
   // Zero means no limit. The connect time-out runs until the request has gone
   // out (ConnectionTimeout); the receive time-out limits each wait for the
-  // answer's next bytes after that (ReceiveTimeout).
+  // answer's next bytes after that (ReceiveTimeout); the answer deadline
+  // limits the whole request, from its start to the answer's last byte, so
+  // that an answer trickling in never holds a connection for good
+  // (ReceiveTimeout too).
   std::chrono::milliseconds connectTimeout{0};
   std::chrono::milliseconds receiveTimeout{0};
+  std::chrono::milliseconds answerDeadline{0};
+  // The most bytes of an answer's body the client holds; a longer one is not
+  // read further and ends as TooLarge. Zero means no limit.
+  qint64 maxBodyBytes = 0;
 };
 
 struct HttpRequestDescription {
@@ -40,7 +47,16 @@ struct HttpRequestDescription {
 
 class HttpError : public std::runtime_error {
  public:
-  enum class Kind { Unknown, ConnectionTimeout, ReceiveTimeout, BadResponse, BadCertificate, Cancel, ConnectionError };
+  enum class Kind {
+    Unknown,
+    ConnectionTimeout,
+    ReceiveTimeout,
+    BadResponse,
+    BadCertificate,
+    Cancel,
+    ConnectionError,
+    TooLarge,
+  };
 
   HttpError(Kind kind, HttpRequestDescription request, QString message, std::optional<int> statusCode = {});
   // A fresh error of the default kind whose description carries `caught`.

@@ -16,10 +16,18 @@ namespace tovak {
 
 using namespace std::chrono_literals;
 
-// No content type of its own: a plan is asked for with no headers beyond the transport's.
+// No content type of its own: a plan is asked for with no headers beyond the
+// transport's. A plan of a megabyte on a slow uplink takes seconds; 30 s for
+// the whole answer ends only one trickling in. Architects' plans run from
+// 20 KB (the demo's) to a few megabytes with a picture embedded; a body past
+// 32 MB is not read further (the renderer takes no document past 64 MB).
 ConverterSvgToPng::ConverterSvgToPng()
-    : client_(std::make_unique<HttpClient>(
-          HttpOptions{.baseUrl = QUrl(), .contentType = QString(), .connectTimeout = 20s, .receiveTimeout = 10s})) {}
+    : client_(std::make_unique<HttpClient>(HttpOptions{.baseUrl = QUrl(),
+                                                       .contentType = QString(),
+                                                       .connectTimeout = 20s,
+                                                       .receiveTimeout = 10s,
+                                                       .answerDeadline = 30s,
+                                                       .maxBodyBytes = 32 << 20})) {}
 
 ConverterSvgToPng::~ConverterSvgToPng() = default;
 

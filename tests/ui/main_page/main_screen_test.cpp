@@ -1,6 +1,7 @@
 // The main screen driven by touches: section choice, floor cards, floor
 // marks on the building and the floor lamps on the lighting line.
 
+#include "support/fault_proxy.h"
 #include "support/kiosk_screen.h"
 
 #include "routers/route_args.h"
@@ -177,6 +178,34 @@ TEST_F(MainScreenTest, AnAnnouncedFloorTheOverlayDoesNotHoldClearsItsMarksAndLig
   test::spin(700ms);
   EXPECT_TRUE(markedPictures("floors1").isEmpty());
   EXPECT_EQ(lamps.received(), "F1007C1;\n");
+}
+
+// The sales server's connections go silent while a visitor switches sections
+// (a router rebooted under them: no answer, no close): the requests end by
+// their time-outs, the kiosk's own, and once the server answers again the
+// next section change shows its floors.
+class MainScreenSilentServerTest : public MainScreenTest {
+ protected:
+  QString salesServerUrl() const override { return proxy.baseUrl(); }
+
+  test::FaultProxy proxy{server.port()};
+};
+
+TEST_F(MainScreenSilentServerTest, SixSilentRequestsEndByTheirTimeOutsAndTheNextSectionChangeShowsFloors) {
+  ASSERT_TRUE(test::waitUntil([&] { return floorRequests().size() == 2; }));
+  proxy.set(test::FaultProxy::Fault::Silent);
+  for (int change = 0; change < 3; ++change) {
+    tap("firstSectionButton");
+    tap("secondSectionButton");
+  }
+  ASSERT_TRUE(test::waitUntil([&] { return proxy.accepted() >= 6; }))
+      << "the six requests hold six connections: " << proxy.accepted();
+  // Past the kiosk's time-outs, with the server still silent.
+  test::spin(TovakApp::httpOptions({}).receiveTimeout + 2s);
+
+  proxy.set(test::FaultProxy::Fault::None);
+  tap("firstSectionButton");
+  EXPECT_TRUE(test::waitUntil([&] { return find("floorTile:7") != nullptr; }, 5s)) << "the card shows no floors";
 }
 
 }  // namespace

@@ -64,8 +64,10 @@ TEST_F(ShellScreenTest, TheRootCreatesTheClientOnTheServersApiAddressAndShowsThe
   const HttpOptions& shared = root->httpClient().options();
   EXPECT_EQ(shared.baseUrl.toString(), "http://127.0.0.1:9/api/");
   EXPECT_EQ(shared.contentType, "application/json");
-  EXPECT_EQ(shared.connectTimeout.count(), 0) << "no limit";
-  EXPECT_EQ(shared.receiveTimeout.count(), 0) << "no limit";
+  // Every request ends: a silent connection is given up (no limit here would hold it for good).
+  EXPECT_EQ(shared.connectTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(shared.receiveTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(shared.answerDeadline, std::chrono::seconds(30));
   EXPECT_EQ(view.title(), "Товак");
   ASSERT_NE(page("MainRoute"), nullptr);
   EXPECT_TRUE(page("MainRoute")->isVisible());

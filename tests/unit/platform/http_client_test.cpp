@@ -2,6 +2,7 @@
 #include "json/json_nesting.h"
 
 #include "support/event_loop.h"
+#include "support/fault_proxy.h"
 #include "support/loopback_server.h"
 
 #include <QTcpServer>
@@ -146,6 +147,60 @@ TEST(HttpClientTimeoutTest, AnAnswerThatNeverComesEndsAsAReceiveTimeout) {
   } catch (const HttpError& error) {
     EXPECT_EQ(error.kind(), HttpError::Kind::ReceiveTimeout) << error.what();
   }
+}
+
+// An answer whose bytes keep coming, one a second: the deadline for the
+// whole answer ends it. (The receive time-out is left out here: the
+// transport reports a small body's bytes only once it is whole, so that
+// one would end this answer too, and a large body's bytes as they come.)
+TEST(HttpClientTimeoutTest, AnAnswerTricklingAByteASecondEndsAtItsDeadline) {
+  test::LoopbackServer server;
+  server.answer("/api/floors", {200, "[" + std::string(100, ' ') + "]"});
+  test::FaultProxy proxy(server.port());
+  proxy.set(test::FaultProxy::Fault::Trickle, std::chrono::seconds(1));
+  HttpOptions options{QUrl(proxy.baseUrl() + "/api/")};
+  options.answerDeadline = std::chrono::milliseconds(3500);
+  HttpClient client(options);
+  try {
+    test::await(client.get("/floors"));
+    FAIL() << "no error raised";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::ReceiveTimeout) << error.what();
+    EXPECT_EQ(error.message(), "no whole answer within 3.5 s");
+  }
+}
+
+// Connections that went silent, a router rebooted under them: every request
+// ends by its time-out and gives its connection back, so that once the
+// server answers again the next request reaches it, however many hung.
+TEST(HttpClientTimeoutTest, SilentRequestsEndByTheirTimeOutAndTheNextOneIsAnswered) {
+  test::LoopbackServer server;
+  server.answer("/api/floors", {200, "[7]"});
+  test::FaultProxy proxy(server.port());
+  HttpOptions options{QUrl(proxy.baseUrl() + "/api/")};
+  options.connectTimeout = std::chrono::milliseconds(500);
+  options.receiveTimeout = std::chrono::milliseconds(500);
+  options.answerDeadline = std::chrono::milliseconds(2000);
+  HttpClient client(options);
+  EXPECT_EQ(test::await(client.get("/floors")).data, nlohmann::json::array({7})) << "a connection is open";
+
+  proxy.set(test::FaultProxy::Fault::Silent);
+  // More than the client keeps connections to one server.
+  constexpr int kRequests = 8;
+  std::vector<QCoro::Task<HttpResponse>> requests;
+  for (int request = 0; request < kRequests; ++request) requests.push_back(client.get("/floors"));
+  for (QCoro::Task<HttpResponse>& request : requests) {
+    try {
+      test::await(std::move(request), std::chrono::seconds(10));
+      ADD_FAILURE() << "a silent connection gave an answer";
+    } catch (const HttpError& error) {
+      EXPECT_TRUE(error.kind() == HttpError::Kind::ReceiveTimeout || error.kind() == HttpError::Kind::ConnectionTimeout)
+          << error.what();
+    }
+  }
+
+  proxy.set(test::FaultProxy::Fault::None);
+  EXPECT_EQ(test::await(client.get("/floors")).data, nlohmann::json::array({7}));
 }
 
 TEST(HttpClientTimeoutTest, WithoutTimeOutsASlowAnswerIsWaitedFor) {
