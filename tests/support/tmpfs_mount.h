@@ -42,6 +42,8 @@ class TmpfsMount {
     }
     ::close(fd);
   }
+  // Gives back what fill() took, as when the disk is cleaned up.
+  void free() const { ::unlink(dir_.filePath(QStringLiteral("filler")).toLocal8Bit().constData()); }
 
  private:
   QTemporaryDir dir_;

@@ -46,11 +46,32 @@ VisitRow onFloor(VisitKind kind, Sections section, std::int64_t floor, const QSt
 
 VisitLog::VisitLog() = default;
 
-VisitLog::VisitLog(const QString& path) : path_(path) {
-  // The worker reports from its own thread; the report is taken on this one.
-  writer_ = std::make_unique<VisitLogWriter>(path, [this](const QString& reason) {
-    QMetaObject::invokeMethod(this, [this, reason] { stop(reason); }, Qt::QueuedConnection);
-  });
+VisitLog::VisitLog(const QString& path, std::chrono::milliseconds retryInterval) : path_(path) {
+  // The worker reports from its own thread; the reports are logged on this one.
+  VisitLogWriter::Reports reports;
+  reports.failed = [this, retryInterval](const QString& reason) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason, retryInterval] {
+          logFailure(lcApp(), QStringLiteral("visit log %1: %2; rows are dropped until it can be written, "
+                                             "tried again at most every %3 s")
+                                  .arg(path_, reason)
+                                  .arg(std::chrono::duration<double>(retryInterval).count()));
+        },
+        Qt::QueuedConnection);
+  };
+  reports.resumed = [this](std::size_t dropped) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, dropped] {
+          qCInfo(lcApp).noquote()
+              << QStringLiteral("visit log %1: recording again; %2 rows could not be written and were dropped")
+                     .arg(path_)
+                     .arg(dropped);
+        },
+        Qt::QueuedConnection);
+  };
+  writer_ = std::make_unique<VisitLogWriter>(path, std::move(reports), retryInterval);
   batchTimer_.setSingleShot(true);
   batchTimer_.setInterval(kBatchInterval);
   connect(&batchTimer_, &QTimer::timeout, this, &VisitLog::sendBatch);
@@ -83,14 +104,6 @@ void VisitLog::sendBatch() {
   batchTimer_.stop();
   if (!writer_ || pending_.empty()) return;
   writer_->write(std::exchange(pending_, {}));
-}
-
-void VisitLog::stop(const QString& reason) {
-  if (!writer_) return;
-  logFailure(lcApp(), QStringLiteral("visit log %1: %2; recording stops until the next start").arg(path_, reason));
-  pending_.clear();
-  batchTimer_.stop();
-  writer_.reset();
 }
 
 void VisitLog::sectionChosen(Sections section) {

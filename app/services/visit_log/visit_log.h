@@ -4,9 +4,11 @@
 // when absent): each screen hands its touches here as cheap calls on the UI
 // thread; they are stamped with the time, gathered, and written in batches
 // to an SQLite database by a worker thread (VisitLogWriter). A database that
-// cannot be opened or written is logged once and recording stops until the
-// next start; the kiosk goes on.
+// cannot be opened or written is logged once; the rows that come meanwhile
+// are dropped, it is tried again at most once a minute, and when it takes,
+// one line tells how many rows were dropped. The kiosk goes on throughout.
 
+#include "services/visit_log/visit_log_writer.h"
 #include "services/visit_log/visit_row.h"
 
 #include <QObject>
@@ -20,7 +22,6 @@
 namespace tovak {
 
 struct FilterModel;
-class VisitLogWriter;
 
 class VisitLog : public QObject {
   Q_OBJECT
@@ -33,8 +34,10 @@ class VisitLog : public QObject {
 
   // Records nothing.
   VisitLog();
-  // Records into the database at `path`, created where it is missing.
-  explicit VisitLog(const QString& path);
+  // Records into the database at `path`, created where it is missing; a
+  // database that fails is tried again after `retryInterval`.
+  explicit VisitLog(const QString& path,
+                    std::chrono::milliseconds retryInterval = VisitLogWriter::kRetryInterval);
   // Writes what is still gathered and waits for the worker to finish.
   ~VisitLog() override;
 
@@ -59,7 +62,6 @@ class VisitLog : public QObject {
  private:
   void record(VisitRow row);
   void sendBatch();
-  void stop(const QString& reason);
 
   QString path_;
   std::unique_ptr<VisitLogWriter> writer_;

@@ -28,8 +28,11 @@ std::unique_ptr<SqliteDatabase> openForWriting(const QString& path) {
 
 }  // namespace
 
-VisitLogWriter::VisitLogWriter(QString path, std::function<void(const QString&)> failed)
-    : path_(std::move(path)), failed_(std::move(failed)), thread_([this] { run(); }) {}
+VisitLogWriter::VisitLogWriter(QString path, Reports reports, std::chrono::milliseconds retryInterval)
+    : path_(std::move(path)),
+      reports_(std::move(reports)),
+      retryInterval_(retryInterval),
+      thread_([this] { run(); }) {}
 
 VisitLogWriter::~VisitLogWriter() {
   {
@@ -43,33 +46,45 @@ VisitLogWriter::~VisitLogWriter() {
 void VisitLogWriter::write(std::vector<VisitRow> batch) {
   {
     std::lock_guard lock(mutex_);
-    if (stopped_) return;
     batches_.push_back(std::move(batch));
   }
   wake_.notify_one();
 }
 
-void VisitLogWriter::run() {
+bool VisitLogWriter::store(std::unique_ptr<SqliteDatabase>& db, const std::vector<VisitRow>& batch) {
   try {
-    const std::unique_ptr<SqliteDatabase> db = openForWriting(path_);
-    for (;;) {
-      std::vector<VisitRow> batch;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return finishing_ || !batches_.empty(); });
-        if (batches_.empty()) return;
-        batch = std::move(batches_.front());
-        batches_.pop_front();
-      }
-      visit_table::append(*db, batch);
-    }
+    if (!db) db = openForWriting(path_);
+    if (!batch.empty()) visit_table::append(*db, batch);
+    return true;
   } catch (const std::exception& error) {
+    // Opened afresh at the next attempt: the file may have been replaced, its
+    // disk remounted, and a failed transaction leaves nothing to keep.
+    db.reset();
+    lastFailure_ = std::chrono::steady_clock::now();
+    if (!std::exchange(failing_, true)) reports_.failed(QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
+void VisitLogWriter::run() {
+  // Opened at once, so that a database that cannot be used is told at start.
+  std::unique_ptr<SqliteDatabase> db;
+  store(db, {});
+  for (;;) {
+    std::vector<VisitRow> batch;
     {
-      std::lock_guard lock(mutex_);
-      stopped_ = true;
-      batches_.clear();
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return finishing_ || !batches_.empty(); });
+      if (batches_.empty()) return;
+      batch = std::move(batches_.front());
+      batches_.pop_front();
     }
-    failed_(QString::fromUtf8(error.what()));
+    const bool attemptDue = db || std::chrono::steady_clock::now() - lastFailure_ >= retryInterval_;
+    if (!attemptDue || !store(db, batch)) {
+      dropped_ += batch.size();
+      continue;
+    }
+    if (std::exchange(failing_, false)) reports_.resumed(std::exchange(dropped_, 0));
   }
 }
 

@@ -2,15 +2,19 @@
 
 // The visit log's worker: a thread of its own owns the database connection
 // and writes each batch it is handed in one transaction, so the UI thread
-// never waits for the disk. The first failure (the database cannot be
-// opened or written) is reported once and ends its work; later batches are
-// dropped.
+// never waits for the disk. A failure (the database cannot be opened or
+// written) is reported once; the batches that come while the database is
+// failing are dropped and counted, and the database is opened and written
+// again at most once per retry interval, at the next batch, until it takes:
+// then the number of rows dropped is reported.
 
 #include "services/visit_log/visit_row.h"
 
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,13 +23,25 @@
 
 namespace tovak {
 
+class SqliteDatabase;
+
 class VisitLogWriter {
  public:
   // How long a write waits for another program's lock on the file.
   static constexpr int kBusyTimeoutMs = 2000;
+  // A disk filled by something else, a technician's shell holding a lock:
+  // minutes. Trying once a minute costs nothing and loses at most that much.
+  static constexpr std::chrono::milliseconds kRetryInterval{60'000};
 
-  // `failed` is called on the worker thread, once, with SQLite's message.
-  VisitLogWriter(QString path, std::function<void(const QString&)> failed);
+  struct Reports {
+    // With SQLite's message, when writing stops working.
+    std::function<void(const QString& reason)> failed;
+    // When it works again, with the rows dropped meanwhile.
+    std::function<void(std::size_t dropped)> resumed;
+  };
+
+  // The reports are called on the worker thread.
+  VisitLogWriter(QString path, Reports reports, std::chrono::milliseconds retryInterval = kRetryInterval);
   // Writes the batches handed over so far, then ends the thread.
   ~VisitLogWriter();
   VisitLogWriter(const VisitLogWriter&) = delete;
@@ -35,14 +51,21 @@ class VisitLogWriter {
 
  private:
   void run();
+  // Writes the batch, opening the database first where needed; false when
+  // either failed (the connection is then let go).
+  bool store(std::unique_ptr<SqliteDatabase>& db, const std::vector<VisitRow>& batch);
 
   const QString path_;
-  const std::function<void(const QString&)> failed_;
+  const Reports reports_;
+  const std::chrono::milliseconds retryInterval_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::vector<VisitRow>> batches_;
   bool finishing_ = false;
-  bool stopped_ = false;
+  // Worker thread only.
+  bool failing_ = false;
+  std::size_t dropped_ = 0;
+  std::chrono::steady_clock::time_point lastFailure_{};
   std::thread thread_;
 };
 

@@ -243,9 +243,10 @@ TEST_P(VisitLogFailureTest, IsLoggedOnceAndTheKioskGoesOn) {
   const QString line = visitLogFailures().first();
   EXPECT_TRUE(line.contains(visitLogPath)) << line.toStdString();
   EXPECT_TRUE(line.contains(GetParam().because)) << line.toStdString();
-  EXPECT_TRUE(line.endsWith("recording stops until the next start ---]")) << line.toStdString();
+  EXPECT_TRUE(line.endsWith("rows are dropped until it can be written, tried again at most every 60 s ---]"))
+      << line.toStdString();
 
-  // The touches after it are answered as ever, and write nothing more.
+  // The touches after it are answered as ever, and write nothing more for a minute.
   const qsizetype before = lamps.received().size();
   touch("floorTile:7");
   EXPECT_TRUE(test::waitUntil([&] { return lamps.received().mid(before).contains("F1007C1;\n"); }, 3s))

@@ -1,6 +1,7 @@
 // The visit log's writing side: VISIT_LOG turns it on, rows reach the
-// database in order and whole, and a process killed while writing leaves a
-// database that checks whole and takes more rows.
+// database in order and whole, a process killed while writing leaves a
+// database that checks whole and takes more rows, and a disk that filled up
+// and was freed is written again.
 
 #include "services/visit_log/visit_log.h"
 
@@ -10,6 +11,8 @@
 #include "src/domain/models/filter_model.h"
 
 #include "support/event_loop.h"
+#include "support/log_capture.h"
+#include "support/tmpfs_mount.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -127,6 +130,56 @@ TEST_F(VisitLogTest, RowsGoOutInBatchesWithoutWaitingForTheEnd) {
   // A full batch goes at once, the rest after the batch interval.
   ASSERT_TRUE(test::waitUntil([&] { return count() >= static_cast<std::int64_t>(VisitLog::kBatchRows); }));
   ASSERT_TRUE(test::waitUntil([&] { return count() == static_cast<std::int64_t>(VisitLog::kBatchRows + 5); }, 5s));
+}
+
+// A disk that fills up while the kiosk records, and is freed: the rows of the
+// full disk are dropped and counted, and the rows after it are written, with
+// one line for each change. The retry interval is shortened here; the
+// kiosk's is a minute.
+TEST(VisitLogDiskTest, ResumesAfterAFullDiskIsFreedAndReportsTheRowsItDropped) {
+  test::TmpfsMount disk(256 * 1024, false);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  const QString path = disk.filePath(QStringLiteral("visits.sqlite"));
+  const auto count = [&] {
+    try {
+      SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+      return db.single("SELECT count(*) FROM visit_events").toLongLong();
+    } catch (const std::exception&) {
+      return -1LL;
+    }
+  };
+  test::LogCapture log;
+  VisitLog visits(path, 300ms);
+  ASSERT_TRUE(test::waitUntil([&] { return count() == 0; })) << "the database was never made";
+
+  disk.fill();
+  const auto failures = [&] { return log.messages().filter(QStringLiteral("[--- visit log ")); };
+  int dropped = 0;
+  // Each batch is a hundred rows, or what a second brings.
+  while (failures().isEmpty() && dropped < 20 * static_cast<int>(VisitLog::kBatchRows)) {
+    for (std::size_t row = 0; row < VisitLog::kBatchRows; ++row) visits.listOpened();
+    dropped += static_cast<int>(VisitLog::kBatchRows);
+    test::spin(50ms);
+  }
+  ASSERT_EQ(failures().size(), 1) << log.messages().join('\n').toStdString();
+  EXPECT_TRUE(failures().first().contains("database or disk is full")) << failures().first().toStdString();
+  const std::int64_t beforeFreed = count();
+  // Rows of the full disk, handed over while it stays full.
+  for (std::size_t row = 0; row < VisitLog::kBatchRows; ++row) visits.aboutPageOpened();
+  test::spin(400ms);
+
+  disk.free();
+  test::spin(400ms);  // past the retry interval
+  for (std::size_t row = 0; row < VisitLog::kBatchRows; ++row) visits.listOpened();
+  const auto resumed = [&] { return log.messages().filter(QStringLiteral("recording again")); };
+  ASSERT_TRUE(test::waitUntil([&] { return !resumed().isEmpty(); }, 5s)) << log.messages().join('\n').toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return count() == beforeFreed + static_cast<std::int64_t>(VisitLog::kBatchRows); }))
+      << count();
+  const std::int64_t lost = dropped + static_cast<std::int64_t>(VisitLog::kBatchRows) - beforeFreed;
+  EXPECT_EQ(resumed().first(), QStringLiteral("visit log %1: recording again; %2 rows could not be written and were dropped")
+                                   .arg(path)
+                                   .arg(lost));
+  EXPECT_EQ(failures().size(), 1) << "one line per failure, not one per batch";
 }
 
 // Killed while it writes, a few times over on the same file: the database
