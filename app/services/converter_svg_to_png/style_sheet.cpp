@@ -365,13 +365,12 @@ std::string closedDeclarations(std::string_view declarations) {
   return closed;
 }
 
-bool selectorNamesClass(std::string_view selector, std::string_view name) {
+void addClassesNamed(std::string_view selector, std::unordered_set<std::string>& names) {
   for (std::size_t at = selector.find('.'); at != std::string_view::npos; at = selector.find('.', at + 1)) {
-    if (selector.compare(at + 1, name.size(), name) != 0) continue;
-    const std::size_t after = at + 1 + name.size();
-    if (after == selector.size() || !isIdentChar(selector[after])) return true;
+    std::size_t end = at + 1;
+    while (end < selector.size() && isIdentChar(selector[end])) ++end;
+    if (end > at + 1) names.emplace(selector.substr(at + 1, end - at - 1));
   }
-  return false;
 }
 
 }  // namespace tovak

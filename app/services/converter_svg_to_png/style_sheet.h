@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tovak {
@@ -56,7 +57,8 @@ std::vector<std::string> declaredProperties(std::string_view declarations);
 // The declaration block as it goes into a style attribute: trimmed, ending in ";".
 std::string closedDeclarations(std::string_view declarations);
 
-// Whether the selector names the class `name` (".name" in it, not as part of a longer class name).
-bool selectorNamesClass(std::string_view selector, std::string_view name);
+// The class names a selector names (".name" in it, each as a whole name),
+// added to `names`.
+void addClassesNamed(std::string_view selector, std::unordered_set<std::string>& names);
 
 }  // namespace tovak

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tovak {
 namespace {
@@ -20,6 +21,11 @@ namespace {
 // may not hold. Entities are not expanded: pugixml knows only the predefined
 // ones and character references, and never reads an external resource.
 constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata | pugi::parse_fragment;
+// How many times rules may be tried against the elements' classes. A real
+// plan needs some ten thousand (hundreds of rules, thousands of shapes, one or
+// two candidates each); a document built to try every rule on every shape is
+// refused rather than held on a worker for minutes.
+constexpr std::size_t kMostRuleTries = 20'000'000;
 // No indentation or line breaks of its own; the source's declaration is
 // written as it was and none is added.
 constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
@@ -169,37 +175,25 @@ bool outranks(const StyleRule& later, const StyleRule& earlier) {
                                                   : later.order > earlier.order;
 }
 
-bool shareAProperty(const std::vector<std::string>& one, const std::vector<std::string>& other) {
-  for (const std::string& name : one)
-    if (std::find(other.begin(), other.end(), name) != other.end()) return true;
-  return false;
-}
-
 // The class rules that can go into style attributes: every class-only rule,
 // unless a rule left in a sheet would win over it for a property they both
 // set (a style attribute would beat that rule, where in a browser it wins).
-// Keeping one can make another lose in turn, so this runs until nothing
-// changes.
+// Keeping one can make another lose in turn; since a rule's fate depends only
+// on the rules that outrank it, one pass from the strongest rule down
+// settles every rule: n log n in the rules, however they chain.
 std::vector<bool> carriedInline(const std::vector<const StyleRule*>& rules) {
+  std::vector<std::size_t> strongestFirst(rules.size());
+  for (std::size_t index = 0; index < rules.size(); ++index) strongestFirst[index] = index;
+  std::sort(strongestFirst.begin(), strongestFirst.end(),
+            [&](std::size_t a, std::size_t b) { return outranks(*rules[a], *rules[b]); });
   std::vector<bool> carried(rules.size());
-  std::vector<std::vector<std::string>> properties(rules.size());
-  for (std::size_t index = 0; index < rules.size(); ++index) {
-    carried[index] = rules[index]->classOnly();
-    properties[index] = declaredProperties(rules[index]->declarations);
-  }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t index = 0; index < rules.size(); ++index) {
-      if (!carried[index]) continue;
-      for (std::size_t other = 0; other < rules.size(); ++other) {
-        if (carried[other] || !outranks(*rules[other], *rules[index]) ||
-            !shareAProperty(properties[other], properties[index]))
-          continue;
-        carried[index] = false;
-        changed = true;
-        break;
-      }
-    }
+  std::unordered_set<std::string> setByKeptRules;  // by the rules left in a sheet so far, all stronger
+  for (const std::size_t index : strongestFirst) {
+    const std::vector<std::string> properties = declaredProperties(rules[index]->declarations);
+    carried[index] = rules[index]->classOnly() &&
+                     std::none_of(properties.begin(), properties.end(),
+                                  [&](const std::string& name) { return setByKeptRules.contains(name); });
+    if (!carried[index]) setByKeptRules.insert(properties.begin(), properties.end());
   }
   return carried;
 }
@@ -264,20 +258,18 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
   // 3. Every element with classes: the declarations of the carried rules
   // that match it, in cascade order, then its own, which win. The class
   // attribute goes unless a rule left in a sheet still needs it.
-  std::vector<std::string_view> keptSelectors;
+  std::unordered_set<std::string> namedBySheets;
   for (std::size_t index = 0; index < rules.size(); ++index)
-    if (!carried[index]) keptSelectors.push_back(rules[index]->selector);
+    if (!carried[index]) addClassesNamed(rules[index]->selector, namedBySheets);
   for (const auto& [node, sheet] : sheets)
     for (const StyleSheet::Item& item : sheet.items)
-      if (!item.atRule.empty()) keptSelectors.push_back(item.atRule);
-  const auto neededByASheet = [&](std::string_view name) {
-    return std::any_of(keptSelectors.begin(), keptSelectors.end(),
-                       [&](std::string_view selector) { return selectorNamesClass(selector, name); });
-  };
+      if (!item.atRule.empty()) addClassesNamed(item.atRule, namedBySheets);
+  const auto neededByASheet = [&](std::string_view name) { return namedBySheets.contains(std::string(name)); };
   // Reused from element to element: a plan has thousands of them.
   std::vector<std::string_view> classes;
   std::vector<std::size_t> matched;
   std::string style;
+  std::size_t tries = 0;
   forEachDescendant(document, [&](const pugi::xml_node& constNode) {
     if (constNode.type() != pugi::node_element) return;
     pugi::xml_node node = constNode;
@@ -288,6 +280,10 @@ std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_documen
     for (std::string_view name : classes) {
       const auto found = byClass.find(name);
       if (found == byClass.end()) continue;
+      tries += found->second.size();
+      if (tries > kMostRuleTries)
+        throw SvgConversionError("the plan's class rules would be tried on its shapes more than " +
+                                 std::to_string(kMostRuleTries) + " times");
       for (std::size_t index : found->second) {
         const auto& needed = rules[index]->classNames;
         const bool all = std::all_of(needed.begin(), needed.end(), [&](const std::string& c) {
