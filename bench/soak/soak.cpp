@@ -6,14 +6,21 @@
 // time).
 //
 //   kiosk_soak [--no-attract-loop] [TOUCHES]
-//     TOUCHES             default 10000; non-zero when a round or the line check fails
+//   kiosk_soak --faults [TOUCHES]
+//     TOUCHES             default 10000 (--faults: 2000, and every fault at least
+//                         three times); non-zero when a round or the line check fails
 //     --no-attract-loop   a busy day: nobody leaves the screen alone, so the attract
 //                         loop, which replaces every page, never comes; each round
 //                         ends at the main screen through the menu instead
+//     --faults            a day of faults: after each round a fault of the sales server,
+//                         the lamp line, the plan renderer or the visit log's disk, and
+//                         how soon the kiosk worked again (see fault_soak.h)
 
 #include "bench_report.h"
+#include "fault_soak.h"
 #include "kiosk_rig.h"
 #include "resident.h"
+#include "resident_samples.h"
 
 #include "support/event_loop.h"
 
@@ -39,18 +46,9 @@ constexpr int kSampleEvery = 500;
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  tovak::bench::useKioskBenchDefaults();
-  QGuiApplication application(argc, argv);
-  int wanted = 10000;
-  bool attractLoop = true;
-  for (const QString& argument : application.arguments().mid(1)) {
-    if (argument == QLatin1String("--no-attract-loop"))
-      attractLoop = false;
-    else
-      wanted = argument.toInt();
-  }
-  if (wanted <= 0) return stop(QStringLiteral("usage: kiosk_soak [--no-attract-loop] [TOUCHES]"));
+namespace {
+
+int runTourSoak(int wanted, bool attractLoop) {
   say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
   say(attractLoop ? QStringLiteral("attract loop after 3 s without a touch: each round ends on the video page")
                   : QStringLiteral("attract loop off: each round ends at the main screen through the menu"));
@@ -68,7 +66,7 @@ int main(int argc, char** argv) {
 
   QElapsedTimer clock;
   clock.start();
-  std::vector<std::pair<int, double>> samples;  // touches, megabytes
+  tovak::bench::ResidentSamples resident(kWarmUpTouches);
   int nextSample = 0;
   int rounds = 0;
   bool ok = true;
@@ -79,12 +77,12 @@ int main(int argc, char** argv) {
     }
     ++rounds;
     if (session.touches() >= nextSample) {
-      samples.emplace_back(session.touches(), tovak::bench::residentMegabytes());
+      const double megabytes = resident.take(session.touches());
       say(QStringLiteral("%1 touches, %2 rounds, %3 s: resident %4 MB, %5 pages in the stack (at most %6 so far)")
               .arg(session.touches())
               .arg(rounds)
               .arg(clock.elapsed() / 1000)
-              .arg(samples.back().second, 0, 'f', 1)
+              .arg(megabytes, 0, 'f', 1)
               .arg(session.routeNames().size())
               .arg(session.deepestStack()));
       nextSample = (session.touches() / kSampleEvery + 1) * kSampleEvery;
@@ -93,37 +91,14 @@ int main(int argc, char** argv) {
   // The last lamp commands are still waiting out their delay.
   tovak::test::spin(1500ms);
 
-  const QStringList lineProblems = tour.checkLine(line.chunks());
+  const tovak::bench::LineCheck check = tour.checkLine(line.chunks());
   say(QStringLiteral("lamp line: %1 lamp commands and %2 all-off commands asked for, %3 bytes received")
           .arg(tour.expectedLamps().size())
-          .arg(tour.expectedAllOff())
+          .arg(tour.expectedAllOffs().size())
           .arg(line.received().size()));
-  for (const QString& problem : lineProblems) say(QStringLiteral("lamp line problem: ") + problem);
-  if (lineProblems.isEmpty()) say(QStringLiteral("lamp line: every command whole, in order, none early"));
-
-  // After the warm-up: the first sample against the last, and the straight
-  // line through all of them, since single samples swing by a few megabytes
-  // with the allocator's arenas.
-  std::vector<std::pair<double, double>> warm;
-  for (const auto& [touches, megabytes] : samples)
-    if (touches >= kWarmUpTouches) warm.emplace_back(touches, megabytes);
-  if (warm.size() >= 2) {
-    double meanX = 0, meanY = 0;
-    for (const auto& [x, y] : warm) meanX += x / warm.size(), meanY += y / warm.size();
-    double covariance = 0, variance = 0;
-    for (const auto& [x, y] : warm) covariance += (x - meanX) * (y - meanY), variance += (x - meanX) * (x - meanX);
-    const double slope = covariance / variance;  // megabytes per touch
-    const double span = warm.back().first - warm.front().first;
-    say(QStringLiteral("resident after warm-up (%1 touches): %2 MB, at the end %3 MB (%4 %); "
-                       "trend %5 MB per 1000 touches, %6 % over the %7 touches after warm-up")
-            .arg(kWarmUpTouches)
-            .arg(warm.front().second, 0, 'f', 1)
-            .arg(warm.back().second, 0, 'f', 1)
-            .arg((warm.back().second - warm.front().second) / warm.front().second * 100, 0, 'f', 2)
-            .arg(slope * 1000, 0, 'f', 2)
-            .arg(slope * span / warm.front().second * 100, 0, 'f', 2)
-            .arg(span, 0, 'f', 0));
-  }
+  for (const QString& problem : check.problems) say(QStringLiteral("lamp line problem: ") + problem);
+  if (check.problems.isEmpty()) say(QStringLiteral("lamp line: every command whole, in order, none early"));
+  if (const QString trend = resident.summary(); !trend.isEmpty()) say(trend);
   say(QStringLiteral("%1 touches in %2 rounds, %3 s, at most %4 pages in the stack; load average at end: %5")
           .arg(session.touches())
           .arg(rounds)
@@ -131,5 +106,22 @@ int main(int argc, char** argv) {
           .arg(session.deepestStack())
           .arg(tovak::bench::loadAverage()));
   for (const QString& failure : tour.failures()) say(QStringLiteral("round failed: ") + failure);
-  return ok && lineProblems.isEmpty() ? 0 : 1;
+  return ok && check.problems.isEmpty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tovak::bench::useKioskBenchDefaults();
+  QGuiApplication application(argc, argv);
+  QStringList arguments = application.arguments().mid(1);
+  if (arguments.value(0) == QLatin1String("--lamp-absent-at-start"))
+    return tovak::bench::runAbsentLampLineStart(arguments.value(1).toInt());
+  const bool faults = arguments.removeAll(QStringLiteral("--faults")) > 0;
+  const bool attractLoop = arguments.removeAll(QStringLiteral("--no-attract-loop")) == 0;
+  const int wanted = arguments.isEmpty() ? (faults ? 2000 : 10000) : arguments.value(0).toInt();
+  if (wanted <= 0 || arguments.size() > 1 || (faults && !attractLoop))
+    return stop(QStringLiteral("usage: kiosk_soak [--no-attract-loop] [TOUCHES] | kiosk_soak --faults [TOUCHES]"));
+  if (faults) return tovak::bench::runFaultSoak(application.applicationFilePath(), wanted);
+  return runTourSoak(wanted, attractLoop);
 }

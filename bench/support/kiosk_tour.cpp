@@ -2,6 +2,7 @@
 
 #include "services/com_port_commands/lamp_numbers.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "src/presintation/pages/main_page/foloors2_state.h"
 #include "tovak_app.h"
 
 #include "support/event_loop.h"
@@ -83,31 +84,14 @@ bool KioskTour::section(bool first, int round) {
   for (const int floor : floors) {
     if (!tapOnTop(QStringLiteral("floorTile:%1").arg(floor))) return false;
     lamps_.push_back({static_cast<int>(lamps::floorLamp(chosen, floor)),
-                      session_.lastTouch() + WritePortCommandCubit::kLampDelay, allOff_});
+                      session_.lastTouch() + WritePortCommandCubit::kLampDelay, allOffsSoFar()});
     changed(QStringLiteral("floor_tile"));
   }
   shot(first ? QStringLiteral("tour_first_section") : QStringLiteral("tour_second_section"));
   if (!tapOnTop(QStringLiteral("chooseFlat"))) return false;
-  const Clock::time_point opened = session_.lastTouch();
-  QQuickItem* plan = nullptr;
-  QList<QQuickItem*> shown;
-  // The outlines come with the floor's answer; the plan is complete once its count shows.
-  test::waitUntil([&] {
-    plan = onTop(QStringLiteral("planArea"), 0ms);
-    shown = outlines(plan);
-    QQuickItem* count = onTop(QStringLiteral("flatCount"), 0ms);
-    return !shown.isEmpty() && count && !count->property("text").toString().isEmpty();
-  }, 10s);
+  const QList<QQuickItem*> shown = floorPlanOpened(session_.lastTouch(), 10s);
   if (shown.isEmpty()) return fail(QStringLiteral("the plan of floor %1 shows no outline").arg(floors[2]));
-  ++allOff_;
   changed(QStringLiteral("floor_plan"));
-  for (QQuickItem* outline : shown) {
-    // The outline picture is named after the apartment's building-wide number: k<number>.png.
-    const QRegularExpressionMatch number =
-        QRegularExpression(QStringLiteral("/k(\\d+)\\.png$")).match(outline->property("name").toString());
-    if (!number.hasMatch()) return fail(QStringLiteral("an outline without a number: %1").arg(outline->objectName()));
-    lamps_.push_back({number.captured(1).toInt(), opened + WritePortCommandCubit::kLampDelay, allOff_});
-  }
   shot(first ? QStringLiteral("tour_first_plan") : QStringLiteral("tour_second_plan"));
   if (!session_.tap(shown[round % shown.size()])) return fail(QStringLiteral("the outline went away"));
   if (!onTop(QStringLiteral("cardTotalPrice"))) return fail(QStringLiteral("the card shows no price"));
@@ -122,12 +106,80 @@ bool KioskTour::section(bool first, int round) {
   return true;
 }
 
+QList<QQuickItem*> KioskTour::floorPlanOpened(Clock::time_point opened, std::chrono::milliseconds wait) {
+  QQuickItem* plan = nullptr;
+  QList<QQuickItem*> shown;
+  // The outlines come with the floor's answer; the plan is complete once its count shows.
+  test::waitUntil([&] {
+    plan = onTop(QStringLiteral("planArea"), 0ms);
+    shown = outlines(plan);
+    QQuickItem* count = onTop(QStringLiteral("flatCount"), 0ms);
+    return !shown.isEmpty() && count && !count->property("text").toString().isEmpty();
+  }, wait);
+  if (shown.isEmpty()) return shown;
+  // The floor's answer switched every lamp off before the outlines showed.
+  allOffAsked(Clock::now());
+  for (QQuickItem* outline : shown) {
+    // The outline picture is named after the apartment's building-wide number: k<number>.png.
+    const QRegularExpressionMatch number =
+        QRegularExpression(QStringLiteral("/k(\\d+)\\.png$")).match(outline->property("name").toString());
+    if (!number.hasMatch()) {
+      fail(QStringLiteral("an outline without a number: %1").arg(outline->objectName()));
+      return {};
+    }
+    lamps_.push_back({number.captured(1).toInt(), opened + WritePortCommandCubit::kLampDelay, allOffsSoFar()});
+  }
+  return shown;
+}
+
+bool KioskTour::touch(const QString& name, std::chrono::milliseconds wait) { return session_.tap(onTop(name, wait)); }
+
+bool KioskTour::touchFloor(bool first, int floor, std::chrono::milliseconds wait) {
+  if (!touch(first ? QStringLiteral("firstSectionButton") : QStringLiteral("secondSectionButton"), wait)) return false;
+  // The section's overlay lights the floor only once it holds the section's
+  // floors, which come with an answer of their own: a tile touched before
+  // lights nothing, as it should, and would be counted as a lamp asked for.
+  QQuickItem* overlay = onTop(first ? QStringLiteral("floors1") : QStringLiteral("floors2"), wait);
+  const _Foloors2State* floors = overlay ? overlay->findChild<_Foloors2State*>() : nullptr;
+  if (!floors || !test::waitUntil([&] { return floors->loaded(); }, wait)) return false;
+  if (!touch(QStringLiteral("floorTile:%1").arg(floor), wait)) return false;
+  lamps_.push_back({static_cast<int>(lamps::floorLamp(first ? Sections::first : Sections::second, floor)),
+                    session_.lastTouch() + WritePortCommandCubit::kLampDelay, allOffsSoFar()});
+  return true;
+}
+
+void KioskTour::fidget(int round, std::chrono::milliseconds duration, std::chrono::milliseconds pace) {
+  const Clock::time_point end = Clock::now() + duration;
+  for (int turn = 0; Clock::now() < end; ++turn) {
+    if (!goHome()) return;
+    touchFloor(turn % 2 == 0, 2 + (round + turn) % 15, pace);
+    test::spin(pace);
+  }
+}
+
+std::optional<Clock::time_point> KioskTour::cardPlanDrawn(bool first, int round, std::chrono::milliseconds wait) {
+  if (!goHome()) return std::nullopt;
+  std::optional<Clock::time_point> drawn;
+  if (touchFloor(first, 2 + round % 15, wait) && touch(QStringLiteral("chooseFlat"), wait)) {
+    const QList<QQuickItem*> shown = floorPlanOpened(session_.lastTouch(), wait);
+    if (!shown.isEmpty() && session_.tap(shown[round % shown.size()]) && onTop(QStringLiteral("cardTotalPrice"), wait)) {
+      QQuickItem* card = session_.find(QStringLiteral("page:ApartmentInfoRoute"));
+      if (card && test::waitUntil([&] { return plansDrawn(card); }, wait)) drawn = Clock::now();
+      // Back the way a visitor goes: the card's back, the plan's back.
+      if (touch(QStringLiteral("cardBack"), wait) && onTop(QStringLiteral("floorPlan"), wait))
+        touch(QStringLiteral("planBack"), wait);
+    }
+  }
+  if (!goHome()) return std::nullopt;
+  return drawn;
+}
+
 bool KioskTour::searchList(int round) {
   if (!tapOnTop(QStringLiteral("menuButton"))) return false;
   if (!onTop(QStringLiteral("menuEntry:ApartmentSelectionRoute"))) return fail(QStringLiteral("the menu shows no entry"));
   changed(QStringLiteral("menu_open"));
   if (!tapOnTop(QStringLiteral("menuEntry:ApartmentSelectionRoute"))) return false;
-  ++allOff_;
+  allOffAsked(session_.lastTouch());
   if (!onTop(QStringLiteral("apartment:0"))) return fail(QStringLiteral("the list shows no apartment"));
   changed(QStringLiteral("search_list"));
   shot(QStringLiteral("tour_list"));
@@ -173,17 +225,17 @@ bool KioskTour::searchList(int round) {
 bool KioskTour::aboutPage() {
   if (!tapOnTop(QStringLiteral("searchMenuButton"))) return false;
   if (!tapOnTop(QStringLiteral("menuEntry:AboutProjectRoute"))) return false;
-  ++allOff_;
+  allOffAsked(session_.lastTouch());
   if (!onTop(QStringLiteral("aboutParagraph"))) return fail(QStringLiteral("the about page shows no text"));
   changed(QStringLiteral("about"));
   shot(QStringLiteral("tour_about"));
   if (!tapOnTop(QStringLiteral("aboutMenuButton"))) return false;
   // Closing the menu leads back to the about page.
   if (!tapOnTop(QStringLiteral("menuClose"))) return false;
-  ++allOff_;
+  allOffAsked(session_.lastTouch());
   if (!tapOnTop(QStringLiteral("aboutMenuButton"))) return false;
   if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
-  ++allOff_;
+  allOffAsked(session_.lastTouch());
   return session_.waitForTop(QStringLiteral("MainRoute")) || fail(QStringLiteral("the menu did not lead home"));
 }
 
@@ -191,7 +243,7 @@ bool KioskTour::videoPage() {
   // The attract loop takes over once nobody touches the screen.
   if (!session_.waitForRoutes({QStringLiteral("VideoPlayerRoute")}, 30s))
     return fail(QStringLiteral("the attract loop did not start"));
-  ++allOff_;
+  allOffAsked(session_.lastRouteChange());
   const Clock::time_point began = session_.lastRouteChange();
   QQuickItem* page = session_.waitFor(QStringLiteral("page:VideoPlayerRoute"));
   QQuickItem* video = session_.find(QStringLiteral("videoView"), page);
@@ -206,14 +258,14 @@ bool KioskTour::videoPage() {
   if (!session_.waitForRoutes({QStringLiteral("MenuRoute")})) return fail(QStringLiteral("closing the video left more than the menu"));
   changed(QStringLiteral("video_close"));
   if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
-  ++allOff_;
+  allOffAsked(session_.lastTouch());
   return session_.waitForRoutes({QStringLiteral("MainRoute")}) || fail(QStringLiteral("the menu did not lead home"));
 }
 
 bool KioskTour::goHome() {
   const QString top = session_.routeNames().value(session_.routeNames().size() - 1);
   if (top == QLatin1String("VideoPlayerRoute")) {
-    ++allOff_;  // the attract loop's
+    allOffAsked(session_.lastRouteChange());  // the attract loop's
     if (!tapOnTop(QStringLiteral("videoClose"))) return false;
   }
   // A main screen with a section open starts afresh through the menu.
@@ -221,7 +273,7 @@ bool KioskTour::goHome() {
     if (!tapOnTop(QStringLiteral("menuButton"))) return false;
   if (onTop(QStringLiteral("menuEntry:MainRoute"), std::chrono::milliseconds(500))) {
     if (!tapOnTop(QStringLiteral("menuEntry:MainRoute"))) return false;
-    ++allOff_;
+    allOffAsked(session_.lastTouch());
   }
   return session_.waitForTop(QStringLiteral("MainRoute")) || fail(QStringLiteral("the kiosk did not come home"));
 }
@@ -232,60 +284,6 @@ bool KioskTour::round(int number, bool withVideo) {
                     (!withVideo || videoPage());
   ++rounds_;
   return done;
-}
-
-QStringList KioskTour::checkLine(const std::vector<LampLine::Chunk>& chunks) const {
-  QStringList problems;
-  // Commands in arrival order, each with the time its last byte came.
-  struct Arrived {
-    QByteArray text;
-    Clock::time_point at;
-  };
-  std::vector<Arrived> commands;
-  QByteArray pending;
-  for (const LampLine::Chunk& chunk : chunks) {
-    for (const char byte : chunk.bytes) {
-      pending += byte;
-      if (byte == '\n') {
-        commands.push_back({pending, chunk.at});
-        pending.clear();
-      }
-    }
-  }
-  if (!pending.isEmpty()) problems << QStringLiteral("a cut command at the end: \"%1\"").arg(QString::fromLatin1(pending));
-
-  static const QRegularExpression whole(QStringLiteral("^F(\\d+)C([01]);\\n$"));
-  std::size_t next = 0;
-  int allOff = 0;
-  for (const Arrived& command : commands) {
-    const QRegularExpressionMatch match = whole.match(QString::fromLatin1(command.text));
-    if (!match.hasMatch()) {
-      problems << QStringLiteral("not a whole command: \"%1\"").arg(QString::fromLatin1(command.text).trimmed());
-      continue;
-    }
-    const int lamp = match.captured(1).toInt();
-    if (lamp == lamps::kAllLamps) {
-      ++allOff;
-      continue;
-    }
-    // Lamps still waiting when a later all-off went out were dropped by it.
-    while (next < lamps_.size() && lamps_[next].allOffsBefore < allOff) ++next;
-    if (next >= lamps_.size()) {
-      problems << QStringLiteral("lamp %1 was never asked for").arg(lamp);
-      continue;
-    }
-    const ExpectedLamp& expected = lamps_[next++];
-    if (expected.lamp != lamp)
-      problems << QStringLiteral("lamp %1 came where lamp %2 was due (command %3)").arg(lamp).arg(expected.lamp).arg(next);
-    if (command.at < expected.notBefore)
-      problems << QStringLiteral("lamp %1 came %2 ms early")
-                      .arg(lamp)
-                      .arg(std::chrono::duration_cast<std::chrono::milliseconds>(expected.notBefore - command.at).count());
-  }
-  while (next < lamps_.size() && lamps_[next].allOffsBefore < allOff) ++next;
-  if (next < lamps_.size()) problems << QStringLiteral("%1 lamp commands never came").arg(lamps_.size() - next);
-  if (allOff != allOff_) problems << QStringLiteral("%1 all-off commands came, %2 were due").arg(allOff).arg(allOff_);
-  return problems;
 }
 
 }  // namespace tovak::bench

@@ -5,11 +5,13 @@
 
 #include "kiosk_session.h"
 #include "lamp_line.h"
+#include "line_check.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include <vector>
 
@@ -17,13 +19,7 @@ namespace tovak::bench {
 
 class KioskTour {
  public:
-  // A delayed lamp command the line must carry, not before `notBefore`,
-  // unless an all-off went out while it waited (it is dropped then).
-  struct ExpectedLamp {
-    int lamp;
-    Clock::time_point notBefore;
-    int allOffsBefore;  // the all-off commands asked for before it
-  };
+  using ExpectedLamp = bench::ExpectedLamp;
 
   // Told of each screen change as the tour makes it, once the tour has seen
   // it arrive: its name and when its touch went in. The tour goes on when
@@ -53,17 +49,28 @@ class KioskTour {
   // the video page, the menu or a main screen with a section chosen.
   bool goHome();
 
+  // Touches made while a fault is on, which may come to nothing: from the
+  // main screen, the two sections in turn, and a floor tile of each when
+  // its card shows tiles, one touch every `pace`, for `duration`.
+  void fidget(int round, std::chrono::milliseconds duration, std::chrono::milliseconds pace);
+  // Touches the section's button and, once its card shows the floor's tile
+  // (within `wait`), the tile; false when no tile showed.
+  bool touchFloor(bool first, int floor, std::chrono::milliseconds wait);
+  // Opens a floor plan of the section and an apartment's card from it, and
+  // waits (within `wait`) for the card's plan to be drawn; back home after.
+  // When the plan was drawn, if it was.
+  std::optional<Clock::time_point> cardPlanDrawn(bool first, int round, std::chrono::milliseconds wait);
+
   // The lamp commands switching one lamp, in the order they were asked for,
-  // and how many "all lamps off" commands went out immediately.
+  // and when each "all lamps off" command, which goes out at once, was asked for.
   const std::vector<ExpectedLamp>& expectedLamps() const { return lamps_; }
-  int expectedAllOff() const { return allOff_; }
+  const std::vector<Clock::time_point>& expectedAllOffs() const { return allOffs_; }
   const QStringList& failures() const { return failures_; }
 
-  // Compares what reached the line with what was asked for: every command
-  // whole, the lamp commands in order and none before its time, none after
-  // an all-off asked for later than it, the all-off count. One line per
-  // problem; empty when the line is right.
-  QStringList checkLine(const std::vector<LampLine::Chunk>& chunks) const;
+  // What reached the line against what was asked for (see checkLampLine).
+  LineCheck checkLine(const std::vector<LampLine::Chunk>& chunks, const std::vector<LineOutage>& outages = {}) const {
+    return checkLampLine(lamps_, allOffs_, chunks, outages);
+  }
 
  private:
   bool fail(const QString& what);
@@ -71,14 +78,22 @@ class KioskTour {
   void shot(const QString& name);
   QQuickItem* onTop(const QString& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   bool tapOnTop(const QString& name);
+  // A touch that may find nothing to touch (while a fault is on): no failure.
+  bool touch(const QString& name, std::chrono::milliseconds wait);
   bool section(bool first, int round);
   bool searchList(int round);
   bool aboutPage();
   bool videoPage();
+  void allOffAsked(Clock::time_point at) { allOffs_.push_back(at); }
+  int allOffsSoFar() const { return static_cast<int>(allOffs_.size()); }
+  // The outlines of the floor plan whose "chooseFlat" was touched at
+  // `opened`, once they show with the floor's count, with the plan's all-off
+  // and the outlines' lamps asked for; empty when none showed.
+  QList<QQuickItem*> floorPlanOpened(Clock::time_point opened, std::chrono::milliseconds wait);
 
   KioskSession& session_;
   std::vector<ExpectedLamp> lamps_;
-  int allOff_ = 0;
+  std::vector<Clock::time_point> allOffs_;
   int rounds_ = 0;
   QStringList failures_;
   Changes* changes_ = nullptr;

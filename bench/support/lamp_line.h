@@ -3,7 +3,8 @@
 // A TCP peer standing in for the serial device server in front of the
 // lighting controller, on a thread of its own: each chunk of bytes is
 // stamped on the steady clock the moment it arrives, however busy the
-// kiosk's UI thread is.
+// kiosk's UI thread is. It can go away (the connection dropped, nobody
+// listening, as a controller that reboots) and come back on the same port.
 
 #include <QByteArray>
 #include <QString>
@@ -23,11 +24,12 @@ class LampLine {
   struct Chunk {
     QByteArray bytes;
     Clock::time_point at;
+    int connection;  // which connection brought it: 1 for the first one
   };
 
-  // Listens on 127.0.0.1 on a port of the system's choosing; throws
-  // std::runtime_error when it cannot.
-  LampLine();
+  // On 127.0.0.1 on a port of the system's choosing, listening at once or
+  // only from comeBack(); throws std::runtime_error when it cannot.
+  explicit LampLine(bool listening = true);
   ~LampLine();
   LampLine(const LampLine&) = delete;
   LampLine& operator=(const LampLine&) = delete;
@@ -36,9 +38,13 @@ class LampLine {
   QString name() const;
   std::vector<Chunk> chunks() const;
   QByteArray received() const;
+  // Drops the connection and refuses new ones until comeBack().
+  void goAway();
+  void comeBack();
 
  private:
   void serve();
+  bool listen();
 
   int listener_ = -1;
   int port_ = 0;
