@@ -1,7 +1,8 @@
 // What restyling a large plan costs beside pugixml's own parse and write of
-// the same document, which every restyling stands on; and what drawing it at
+// the same document, which every restyling stands on; what drawing it at
 // the card's size costs with librsvg, which the kiosk draws with, beside
-// QtSvg, which draws less of what editors write.
+// QtSvg, which draws less of what editors write; and what a sheet built
+// against restyling costs beside its bare parse and write.
 
 #include "large_plan.h"
 #include "services/converter_svg_to_png/converter_svg_to_png.h"
@@ -90,11 +91,45 @@ void BM_LargePlan_DrawQtSvg(benchmark::State& state) {
   }
 }
 
+// A sheet built against restyling: twenty thousand class rules in a chain,
+// each kept in its sheet by the stronger one after it (a fixpoint over the
+// rules would take the cube of their count), against pugixml's bare parse and
+// write of the same document.
+const std::string& hostileSheetPlan() {
+  static const std::string plan = [] {
+    constexpr int kRules = 20000;
+    std::string sheet;
+    for (int rule = 0; rule < kRules; ++rule)
+      sheet += ".c" + std::to_string(rule) + "{p" + std::to_string(rule) + ":1;p" + std::to_string(rule + 1) + ":1}";
+    return "<svg><style>" + sheet + "#top{p" + std::to_string(kRules) + ":1}</style><rect class=\"c0\"/></svg>";
+  }();
+  return plan;
+}
+
+void BM_HostileSheet_PugixmlParseWrite(benchmark::State& state) {
+  const std::string& plan = hostileSheetPlan();
+  for (auto _ : state) {
+    pugi::xml_document document;
+    document.load_buffer(plan.data(), plan.size(), pugi::parse_default, pugi::encoding_utf8);
+    Sink sink;
+    document.save(sink, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    benchmark::DoNotOptimize(sink.bytes);
+  }
+}
+
+void BM_HostileSheet_Restyle(benchmark::State& state) {
+  const std::string& plan = hostileSheetPlan();
+  const QByteArrayView text(plan.data(), static_cast<qsizetype>(plan.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(tovak::ConverterSvgToPng::restyle(text).svg);
+}
+
 BENCHMARK(BM_LargePlan_PugixmlParseWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePlan_PugixmlParseWriteKeepingEveryNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePlan_Restyle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePlan_DrawLibrsvg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePlan_DrawQtSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileSheet_PugixmlParseWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileSheet_Restyle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,10 @@ struct DrawnPlan {
   // document librsvg refuses), so that drawing it again would give the same;
   // a time limit or a lost renderer depends on the moment.
   bool cacheable = false;
+  // Whether the drawing was given up: past the time limit, or its renderer
+  // stopped (out of its memory, or a fault). Such a plan is not drawn again
+  // at every view for a while.
+  bool givenUp = false;
 };
 
 // A document (by its digest) drawn into a box of pixels.

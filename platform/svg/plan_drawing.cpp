@@ -23,7 +23,16 @@ QByteArray PlanDrawing::digestOf(const QByteArray& document) {
   return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
 }
 
-std::optional<DrawnPlan> PlanDrawing::cached(const PlanKey& key) { return cache_.find(key); }
+std::optional<DrawnPlan> PlanDrawing::cached(const PlanKey& key) {
+  if (std::optional<DrawnPlan> drawn = cache_.find(key)) return drawn;
+  const auto givenUp = givenUp_.find(key);
+  if (givenUp == givenUp_.end()) return std::nullopt;
+  if (givenUp->forgotten.hasExpired()) {
+    givenUp_.erase(givenUp);
+    return std::nullopt;
+  }
+  return givenUp->plan;
+}
 
 PlanDrawing::Ticket PlanDrawing::draw(const PlanKey& key, const QByteArray& document, QObject* receiver,
                                       std::function<void(const DrawnPlan&)> done) {
@@ -64,6 +73,18 @@ void PlanDrawing::finished(std::uint64_t job, const DrawnPlan& plan) {
   for (const Waiter& waiter : pending.waiters) wanted = wanted || waiter.receiver;
   // A drawing nobody waits for any more is dropped, not kept.
   if (wanted && plan.cacheable) cache_.insert(planKey, plan);
+  if (plan.givenUp) {
+    for (auto entry = givenUp_.begin(); entry != givenUp_.end();)
+      entry = entry->forgotten.hasExpired() ? givenUp_.erase(entry) : std::next(entry);
+    // The oldest goes when too many are remembered at once.
+    if (givenUp_.size() >= kMostGivenUp) {
+      auto oldest = givenUp_.begin();
+      for (auto entry = givenUp_.begin(); entry != givenUp_.end(); ++entry)
+        if (entry->forgotten < oldest->forgotten) oldest = entry;
+      givenUp_.erase(oldest);
+    }
+    givenUp_.insert(planKey, GivenUp{plan, QDeadlineTimer(kRememberGivenUp)});
+  }
   for (const Waiter& waiter : pending.waiters) {
     tickets_.remove(waiter.ticket);
     if (waiter.receiver) waiter.done(plan);

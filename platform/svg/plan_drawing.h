@@ -3,17 +3,21 @@
 // Plans drawn without the UI thread waiting: a drawing of a document for a
 // box of pixels comes from the cache of recent drawings, or is drawn on a
 // worker lane and handed back on the UI thread. Several views asking for the
-// same drawing at once share one. One per QML engine, found by the views
-// when they are created.
+// same drawing at once share one. A drawing given up (its time limit passed,
+// its renderer stopped) is remembered for a while, so that every list
+// rebuild and card does not draw it again. One per QML engine, found by the
+// views when they are created.
 
 #include "drawn_plan.h"
 #include "drawn_plan_cache.h"
 #include "plan_render_lanes.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +37,9 @@ class PlanDrawing : public QObject {
     // Bytes of pictures kept; see plan_drawing_options.cpp for the figure.
     qint64 cacheBytes = 0;
   };
+  // How long a drawing given up is remembered, and how many at most.
+  static constexpr std::chrono::minutes kRememberGivenUp{10};
+  static constexpr qsizetype kMostGivenUp = 64;
   using Ticket = std::uint64_t;
 
   explicit PlanDrawing(Options options, QObject* parent = nullptr);
@@ -40,7 +47,8 @@ class PlanDrawing : public QObject {
 
   static QByteArray digestOf(const QByteArray& document);
 
-  // The drawing when the cache has it.
+  // The drawing when the cache has it, or the failure of a drawing given up
+  // less than kRememberGivenUp ago.
   std::optional<DrawnPlan> cached(const PlanKey& key);
   // Draws the document for `key` on a lane; `done` runs later on this thread,
   // unless the ticket is cancelled or `receiver` is gone by then.
@@ -67,6 +75,11 @@ class PlanDrawing : public QObject {
   void finished(std::uint64_t job, const DrawnPlan& plan);
 
   DrawnPlanCache cache_;
+  struct GivenUp {
+    DrawnPlan plan;
+    QDeadlineTimer forgotten;
+  };
+  QHash<PlanKey, GivenUp> givenUp_;
   QHash<PlanKey, Pending> pending_;
   QHash<std::uint64_t, PlanKey> jobs_;
   QHash<Ticket, PlanKey> tickets_;

@@ -23,6 +23,108 @@ DrawnPlan failure(QString error, bool cacheable = false) {
   return plan;
 }
 
+// Stops the renderer: the drawing is given up.
+DrawnPlan giveUp(std::unique_ptr<QProcess>& renderer, QString why) {
+  renderer->kill();
+  renderer->waitForFinished(1000);
+  renderer.reset();
+  DrawnPlan plan = failure(std::move(why));
+  plan.givenUp = true;
+  return plan;
+}
+
+// Why an answer cannot be taken; empty when it can.
+QString wrongAnswer(const AnswerHeader& answer, QSize box) {
+  if (!plan_renderer::hasMagic(answer.magic, plan_renderer::kAnswerMagic))
+    return QStringLiteral("the plan renderer answered something it should not");
+  if (answer.status != AnswerStatus::Drawn)
+    return answer.payloadBytes > plan_renderer::kMaxFailureBytes
+               ? QStringLiteral("the plan renderer answered a failure of %1 bytes").arg(answer.payloadBytes)
+               : QString();
+  if (qint64(answer.width) > box.width() || qint64(answer.height) > box.height())
+    return QStringLiteral("the plan renderer answered a picture of %1 x %2 pixels for a box of %3 x %4")
+        .arg(answer.width)
+        .arg(answer.height)
+        .arg(box.width())
+        .arg(box.height());
+  if (answer.payloadBytes != qint64(answer.width) * answer.height * 4)
+    return QStringLiteral("the plan renderer answered something it should not");
+  return {};
+}
+
+// One drawing asked of a renderer: the request written and the answer
+// read, within the time limit counted from the request to the whole answer.
+class RendererCall {
+ public:
+  RendererCall(QProcess& renderer, std::chrono::milliseconds limit, const std::atomic<bool>& stopping)
+      : renderer_(renderer), limit_(limit), stopping_(stopping) {
+    clock_.start();
+  }
+
+  // Why the drawing cannot go on; empty while it can.
+  QString obstacle() const {
+    if (stopping_) return QStringLiteral("stopped");
+    if (renderer_.state() != QProcess::Running) {
+      if (renderer_.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("the plan renderer was stopped while drawing (out of its memory, or a fault)");
+      return QStringLiteral("the plan renderer stopped while drawing (exit code %1)").arg(renderer_.exitCode());
+    }
+    if (clock_.elapsed() > limit_.count())
+      return QStringLiteral("the plan was not drawn within %1 s and was given up")
+          .arg(static_cast<double>(limit_.count()) / 1000);
+    return {};
+  }
+
+  QString send(std::uint32_t width, std::uint32_t height, const QByteArray& document) {
+    const plan_renderer::RequestHeader request =
+        plan_renderer::makeRequest(width, height, static_cast<std::uint32_t>(document.size()));
+    renderer_.write(reinterpret_cast<const char*>(&request), sizeof request);
+    renderer_.write(document);
+    while (renderer_.bytesToWrite() > 0) {
+      if (QString why = obstacle(); !why.isEmpty()) return why;
+      renderer_.waitForBytesWritten(kSliceMs);
+    }
+    return {};
+  }
+
+  // Waits until `bytes` can be read; empty when they can, else why not.
+  QString waitFor(qint64 bytes) {
+    while (renderer_.bytesAvailable() < bytes) {
+      if (QString why = obstacle(); !why.isEmpty()) return why;
+      renderer_.waitForReadyRead(kSliceMs);
+    }
+    return {};
+  }
+
+ private:
+  QProcess& renderer_;
+  const std::chrono::milliseconds limit_;
+  const std::atomic<bool>& stopping_;
+  QElapsedTimer clock_;
+};
+
+// The plan an accepted answer carries, its payload waiting to be read.
+DrawnPlan readPlan(QProcess& renderer, const AnswerHeader& answer) {
+  DrawnPlan plan;
+  plan.cacheable = true;
+  if (answer.intrinsicWidth > 0 && answer.intrinsicHeight > 0)
+    plan.intrinsicSize = QSizeF(answer.intrinsicWidth, answer.intrinsicHeight);
+  if (answer.status != AnswerStatus::Drawn) {
+    plan.error = QString::fromUtf8(renderer.read(answer.payloadBytes));
+    return plan;
+  }
+  if (answer.width > 0 && answer.height > 0) {
+    const qint64 pixelBytes = qint64(answer.width) * answer.height * 4;
+    plan.picture = QImage(int(answer.width), int(answer.height), QImage::Format_ARGB32_Premultiplied);
+    if (plan.picture.isNull()) {
+      renderer.skip(pixelBytes);
+      return failure(QStringLiteral("no memory for a picture of %1 x %2 pixels").arg(answer.width).arg(answer.height));
+    }
+    renderer.read(reinterpret_cast<char*>(plan.picture.bits()), pixelBytes);
+  }
+  return plan;
+}
+
 }  // namespace
 
 PlanRenderLanes::PlanRenderLanes(PlanRendererSettings settings, std::function<void(std::uint64_t, DrawnPlan)> drawn)
@@ -85,87 +187,37 @@ void PlanRenderLanes::run() {
   }
 }
 
+QString PlanRenderLanes::readyRenderer(std::unique_ptr<QProcess>& renderer) {
+  // One that died while idle is reaped and replaced now, before a drawing
+  // is given to it.
+  if (renderer && !renderer->waitForFinished(0) && renderer->state() == QProcess::Running) return {};
+  renderer = std::make_unique<QProcess>();
+  QStringList arguments;
+  for (const QString& folder : settings_.fontFolders) arguments << QStringLiteral("--fonts") << folder;
+  if (settings_.memoryLimitBytes > 0) arguments << QStringLiteral("--memory-limit") << QString::number(settings_.memoryLimitBytes);
+  renderer->setStandardErrorFile(QProcess::nullDevice());
+  renderer->start(settings_.program, arguments);
+  if (renderer->waitForStarted(5000)) return {};
+  const QString reason = renderer->errorString();
+  renderer.reset();
+  return QStringLiteral("the plan renderer %1 cannot start: %2").arg(settings_.program, reason);
+}
+
 DrawnPlan PlanRenderLanes::draw(std::unique_ptr<QProcess>& renderer, const Job& job) {
   if (job.document.size() > static_cast<qsizetype>(plan_renderer::kMaxDocumentBytes))
     return failure(QStringLiteral("the plan has %1 bytes, more than can be drawn").arg(job.document.size()), true);
-  if (!renderer || renderer->state() != QProcess::Running) {
-    renderer = std::make_unique<QProcess>();
-    QStringList arguments;
-    for (const QString& folder : settings_.fontFolders) arguments << QStringLiteral("--fonts") << folder;
-    renderer->setStandardErrorFile(QProcess::nullDevice());
-    renderer->start(settings_.program, arguments);
-    if (!renderer->waitForStarted(5000)) {
-      const QString reason = renderer->errorString();
-      renderer.reset();
-      return failure(QStringLiteral("the plan renderer %1 cannot start: %2").arg(settings_.program, reason));
-    }
-  }
+  if (const QString why = readyRenderer(renderer); !why.isEmpty()) return failure(why);
 
-  // The time limit counts from the request to the whole answer.
-  QElapsedTimer clock;
-  clock.start();
-  const auto giveUp = [&](const QString& why) {
-    renderer->kill();
-    renderer->waitForFinished(1000);
-    renderer.reset();
-    return failure(why);
-  };
-  // Why the drawing cannot go on; an empty text while it can.
-  const auto obstacle = [&]() -> QString {
-    if (stopping_) return QStringLiteral("stopped");
-    if (renderer->state() != QProcess::Running)
-      return QStringLiteral("the plan renderer stopped while drawing (exit code %1)").arg(renderer->exitCode());
-    if (clock.elapsed() > settings_.timeLimit.count())
-      return QStringLiteral("the plan was not drawn within %1 s and was given up")
-          .arg(static_cast<double>(settings_.timeLimit.count()) / 1000);
-    return {};
-  };
-  // Waits until `bytes` can be read; an empty text when they can, else why not.
-  const auto waitFor = [&](qint64 bytes) -> QString {
-    while (renderer->bytesAvailable() < bytes) {
-      if (QString why = obstacle(); !why.isEmpty()) return why;
-      renderer->waitForReadyRead(kSliceMs);
-    }
-    return {};
-  };
-
-  const plan_renderer::RequestHeader request = plan_renderer::makeRequest(
-      static_cast<std::uint32_t>(job.box.width()), static_cast<std::uint32_t>(job.box.height()),
-      static_cast<std::uint32_t>(job.document.size()));
-  renderer->write(reinterpret_cast<const char*>(&request), sizeof request);
-  renderer->write(job.document);
-  while (renderer->bytesToWrite() > 0) {
-    if (QString why = obstacle(); !why.isEmpty()) return giveUp(why);
-    renderer->waitForBytesWritten(kSliceMs);
-  }
-
-  if (const QString why = waitFor(sizeof(AnswerHeader)); !why.isEmpty()) return giveUp(why);
+  RendererCall call(*renderer, settings_.timeLimit, stopping_);
+  const auto width = static_cast<std::uint32_t>(job.box.width());
+  const auto height = static_cast<std::uint32_t>(job.box.height());
+  if (const QString why = call.send(width, height, job.document); !why.isEmpty()) return giveUp(renderer, why);
+  if (const QString why = call.waitFor(sizeof(AnswerHeader)); !why.isEmpty()) return giveUp(renderer, why);
   AnswerHeader answer{};
   renderer->read(reinterpret_cast<char*>(&answer), sizeof answer);
-  const qint64 pixelBytes = qint64(answer.width) * answer.height * 4;
-  const bool drawn = answer.status == AnswerStatus::Drawn;
-  if (!plan_renderer::hasMagic(answer.magic, plan_renderer::kAnswerMagic) ||
-      (drawn && answer.payloadBytes != pixelBytes))
-    return giveUp(QStringLiteral("the plan renderer answered something it should not"));
-  if (const QString why = waitFor(answer.payloadBytes); !why.isEmpty()) return giveUp(why);
-
-  DrawnPlan plan;
-  plan.cacheable = true;
-  if (answer.intrinsicWidth > 0 && answer.intrinsicHeight > 0)
-    plan.intrinsicSize = QSizeF(answer.intrinsicWidth, answer.intrinsicHeight);
-  if (!drawn) {
-    plan.error = QString::fromUtf8(renderer->read(answer.payloadBytes));
-    return plan;
-  }
-  if (answer.width > 0 && answer.height > 0) {
-    plan.picture = QImage(int(answer.width), int(answer.height), QImage::Format_ARGB32_Premultiplied);
-    if (plan.picture.isNull()) {
-      renderer->skip(pixelBytes);
-      return failure(QStringLiteral("no memory for a picture of %1 x %2 pixels").arg(answer.width).arg(answer.height));
-    }
-    renderer->read(reinterpret_cast<char*>(plan.picture.bits()), pixelBytes);
-  }
-  return plan;
+  if (const QString wrong = wrongAnswer(answer, job.box); !wrong.isEmpty()) return giveUp(renderer, wrong);
+  if (const QString why = call.waitFor(answer.payloadBytes); !why.isEmpty()) return giveUp(renderer, why);
+  return readPlan(*renderer, answer);
 }
 
 }  // namespace tovak

@@ -1,9 +1,11 @@
 #pragma once
 
 // Worker threads that draw plans, each through a renderer program of its
-// own (tovak-plan-renderer). A drawing that passes the time limit, or a
-// renderer that stops, costs only that renderer: it is stopped and the next
-// drawing starts a new one. Jobs wait in one queue, first come first drawn.
+// own (tovak-plan-renderer), capped in memory. A drawing that passes the time
+// limit, a renderer that stops (out of its memory, say) or answers what it
+// should not, costs only that renderer: it is stopped and the next drawing
+// starts a new one; one that died while idle is noticed before the next
+// drawing. Jobs wait in one queue, first come first drawn.
 
 #include "drawn_plan.h"
 
@@ -32,6 +34,7 @@ struct PlanRendererSettings {
   QStringList fontFolders;  // fonts offered to plan text
   int lanes = 2;
   std::chrono::milliseconds timeLimit{5000};
+  qint64 memoryLimitBytes = 0;  // each renderer's cap on its own memory; 0: none
 };
 
 class PlanRenderLanes {
@@ -55,6 +58,9 @@ class PlanRenderLanes {
   };
   void run();
   DrawnPlan draw(std::unique_ptr<QProcess>& renderer, const Job& job);
+  // A renderer running and ready for a request, started where there is none;
+  // why not, empty when it is.
+  QString readyRenderer(std::unique_ptr<QProcess>& renderer);
 
   const PlanRendererSettings settings_;
   const std::function<void(std::uint64_t, DrawnPlan)> drawn_;

@@ -4,20 +4,26 @@
 // its own process the kiosk can stop it after a time limit, or lose it, and
 // simply start another.
 //
-//   tovak-plan-renderer [--fonts FOLDER]...
+//   tovak-plan-renderer [--fonts FOLDER]... [--memory-limit BYTES]
 //
 // Requests come on standard input, answers go to standard output (see
 // plan_renderer_protocol.h); the program ends when its input ends. The fonts
-// of each FOLDER are offered to the plans' text besides the system's.
+// of each FOLDER are offered to the plans' text besides the system's. With a
+// memory limit (BYTES resident at most), a drawing that needs more fails, or
+// ends the program, and the program is the first one the system stops when
+// memory runs short.
 
+#include "native/own_memory.h"
 #include "plan_renderer_protocol.h"
 #include "rsvg_drawing.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -29,6 +35,10 @@ namespace {
 using namespace tovak;
 using namespace tovak::plan_renderer;
 
+// The program's code, libraries and fonts, mapped from files: a renderer
+// that drew an empty document holds 17.7 MB (bench/plans/renderer_memory).
+constexpr std::uint64_t kOwnFiles = 32u << 20;
+
 bool readAll(void* into, std::size_t bytes) { return std::fread(into, 1, bytes, stdin) == bytes; }
 
 bool writeAll(const void* from, std::size_t bytes) { return std::fwrite(from, 1, bytes, stdout) == bytes; }
@@ -39,12 +49,13 @@ bool answer(const SvgDrawing& drawing) {
   header.intrinsicWidth = drawing.intrinsicWidth;
   header.intrinsicHeight = drawing.intrinsicHeight;
   const bool failed = !drawing.error.empty();
+  const std::string_view reason = std::string_view(drawing.error).substr(0, kMaxFailureBytes);
   header.status = failed ? AnswerStatus::Failed : AnswerStatus::Drawn;
   header.width = failed ? 0 : static_cast<std::uint32_t>(drawing.width);
   header.height = failed ? 0 : static_cast<std::uint32_t>(drawing.height);
-  const void* payload = failed ? static_cast<const void*>(drawing.error.data()) : drawing.pixels.data();
+  const void* payload = failed ? static_cast<const void*>(reason.data()) : drawing.pixels.data();
   header.payloadBytes =
-      static_cast<std::uint32_t>(failed ? drawing.error.size() : drawing.pixels.size() * sizeof(std::uint32_t));
+      static_cast<std::uint32_t>(failed ? reason.size() : drawing.pixels.size() * sizeof(std::uint32_t));
   return writeAll(&header, sizeof header) && writeAll(payload, header.payloadBytes) && std::fflush(stdout) == 0;
 }
 
@@ -59,8 +70,15 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[index], "--fonts") == 0 && index + 1 < argc) {
       // Before the first text is laid out, so every font map sees them.
       FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(argv[++index]));
+    } else if (std::strcmp(argv[index], "--memory-limit") == 0 && index + 1 < argc) {
+      // Before the first request: nothing a plan asks for goes past it. The
+      // cap counts what drawings allocate, not the program's code, libraries
+      // and fonts mapped from files: those are taken off the limit first.
+      const std::uint64_t limit = std::strtoull(argv[++index], nullptr, 10);
+      const std::string refused = tovak::native::limitOwnMemory(limit > 2 * kOwnFiles ? limit - kOwnFiles : limit);
+      if (!refused.empty()) std::fprintf(stderr, "tovak-plan-renderer: no memory limit: %s\n", refused.c_str());
     } else {
-      std::fprintf(stderr, "usage: tovak-plan-renderer [--fonts FOLDER]...\n");
+      std::fprintf(stderr, "usage: tovak-plan-renderer [--fonts FOLDER]... [--memory-limit BYTES]\n");
       return 2;
     }
   }

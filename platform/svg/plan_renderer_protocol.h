@@ -16,6 +16,8 @@ inline constexpr char kAnswerMagic[4] = {'T', 'V', 'P', 'A'};
 
 // The largest document sent to be drawn.
 inline constexpr std::uint32_t kMaxDocumentBytes = 64u << 20;
+// The longest reason for a failure an answer carries.
+inline constexpr std::uint32_t kMaxFailureBytes = 4096;
 
 struct RequestHeader {
   char magic[4];

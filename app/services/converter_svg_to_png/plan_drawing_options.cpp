@@ -19,6 +19,15 @@ constexpr const char* kRendererProgram = "tovak-plan-renderer";
 // renderer that the next plans need.
 constexpr auto kTimeLimit = 5s;
 
+// Each renderer's cap on its resident memory. The largest real plan at the
+// largest box the kiosk draws (the benchmark's 230 KB plan at 1920 × 1080)
+// peaks at 40.7 MB, the demo's plans at 25 to 36 MB, an idle renderer at
+// 17.7 MB (bench/plans/renderer_memory); hostile plans run to gigabytes (a
+// 20,000 × 20,000 picture embedded: 2.7 GB). 256 MB is six times the real
+// peak, room for a plan with a large photograph embedded and a few filters,
+// and two lanes together stay within an eighth of a 4 GB kiosk PC.
+constexpr qint64 kRendererMemoryBytes = 256ll << 20;
+
 // One round of every screen keeps a few drawings (7 to 9, 2 MB at the
 // kiosk's 1920 × 1080; the kiosk benchmark prints them), a list entry's
 // large plan being drawn only once the entry opens. The bound leaves room
@@ -34,6 +43,7 @@ PlanDrawing::Options planDrawingOptions(const QString& bundleFolder) {
   options.renderer.program = QDir::cleanPath(bundle.filePath(QStringLiteral("../") + kRendererProgram));
   options.renderer.fontFolders = {bundle.filePath(ofontFolder()), bundle.filePath(iconFontFolder())};
   options.renderer.timeLimit = kTimeLimit;
+  options.renderer.memoryLimitBytes = kRendererMemoryBytes;
   options.cacheBytes = kCacheBytes;
   return options;
 }

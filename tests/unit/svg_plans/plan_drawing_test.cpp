@@ -103,7 +103,12 @@ TEST(PlanDrawing, ADrawingPastTheTimeLimitIsGivenUpItsRendererStoppedAndTheNextP
   ASSERT_TRUE(endless);
   EXPECT_TRUE(endless->picture.isNull());
   EXPECT_TRUE(endless->error.contains("given up")) << endless->error.toStdString();
-  EXPECT_FALSE(drawing.cached(keyOf(endlessPlan(), QSize(1000, 1000)))) << "another moment may draw it";
+  // Remembered for a while: the next view shows the failure at once instead
+  // of holding a renderer for the time limit again.
+  const std::optional<DrawnPlan> remembered = drawing.cached(keyOf(endlessPlan(), QSize(1000, 1000)));
+  ASSERT_TRUE(remembered);
+  EXPECT_TRUE(remembered->givenUp);
+  EXPECT_EQ(remembered->error, endless->error);
   EXPECT_TRUE(runningRenderers().isEmpty()) << "the renderer that was drawing it is stopped";
 
   const std::optional<DrawnPlan> next = drawAndWait(drawing, kRed, QSize(100, 100));
@@ -127,6 +132,52 @@ TEST(PlanDrawing, ARendererThatDiesIsReportedAndReplaced) {
   ASSERT_TRUE(next);
   EXPECT_TRUE(next->error.isEmpty()) << next->error.toStdString();
 }
+
+// A renderer that died between two drawings is noticed before the next one
+// is given to it: that plan is drawn, not reported lost.
+TEST(PlanDrawing, ARendererThatDiedWhileIdleIsReplacedBeforeTheNextDrawing) {
+  PlanDrawing drawing(options(1));
+  ASSERT_TRUE(drawAndWait(drawing, kRed, QSize(100, 100)));
+  ASSERT_EQ(runningRenderers().size(), 1);
+  ::kill(runningRenderers().front(), SIGKILL);
+  ASSERT_TRUE(test::waitUntil([] { return runningRenderers().isEmpty(); }));
+
+  const std::optional<DrawnPlan> next = drawAndWait(drawing, kRed, QSize(120, 120));
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->error.isEmpty()) << next->error.toStdString();
+  EXPECT_EQ(next->picture.size(), QSize(120, 60));
+}
+
+// A renderer that answers what it was not asked for (here a fake one, since
+// the real one never does) is stopped and its answer refused.
+struct WrongAnswerCase {
+  const char* name;
+  const char* answer;  // what the fake renderer answers
+  const char* refusal;
+};
+
+class WrongRendererAnswerTest : public ::testing::TestWithParam<WrongAnswerCase> {};
+
+TEST_P(WrongRendererAnswerTest, IsRefusedAndItsRendererStopped) {
+  qputenv("TOVAK_FAKE_RENDERER_ANSWER", GetParam().answer);
+  PlanDrawing::Options lying = options(1);
+  lying.renderer.program = QStringLiteral(TOVAK_FAKE_LYING_RENDERER);
+  PlanDrawing drawing(lying);
+  const std::optional<DrawnPlan> plan = drawAndWait(drawing, kRed, QSize(200, 200));
+  qunsetenv("TOVAK_FAKE_RENDERER_ANSWER");
+  ASSERT_TRUE(plan);
+  EXPECT_TRUE(plan->picture.isNull());
+  EXPECT_EQ(plan->error, QString::fromUtf8(GetParam().refusal));
+  EXPECT_TRUE(plan->givenUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WrongRendererAnswerTest,
+    ::testing::Values(WrongAnswerCase{"PictureLargerThanTheBox", "larger",
+                                      "the plan renderer answered a picture of 300 x 200 pixels for a box of 200 x 200"},
+                      WrongAnswerCase{"FailureWithoutBound", "endless-failure",
+                                      "the plan renderer answered a failure of 1048576 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanDrawing, AMissingRendererIsReported) {
   PlanDrawing::Options missing = options();

@@ -225,6 +225,41 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StyleElementIsTheRoot", "<style>\t.a{A}</style>", "style element is the root"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+// Sheets built to make restyling cost more than it can pay. A chain of
+// twenty thousand class rules, each kept in its sheet because a stronger rule
+// after it, kept too, sets a property it sets: restyled (one pass from the
+// strongest rule down), every rule left in the sheet and every class kept.
+TEST(RestyleHostile, AChainOfRulesThatOutrankEachOtherIsRestyledWithEveryRuleKept) {
+  constexpr int kRules = 20000;
+  std::string sheet;
+  for (int rule = 0; rule < kRules; ++rule)
+    sheet += ".c" + std::to_string(rule) + "{p" + std::to_string(rule) + ":1;p" + std::to_string(rule + 1) + ":1}";
+  sheet += "#top{p" + std::to_string(kRules) + ":1}";
+  const std::string out =
+      restyled("<svg><style>" + sheet + "</style><rect class=\"c0\"/><rect id=\"top\" class=\"c19999\"/></svg>");
+  EXPECT_NE(out.find("<rect class=\"c0\"/>"), std::string::npos);
+  EXPECT_NE(out.find("<rect id=\"top\" class=\"c19999\"/>"), std::string::npos);
+  EXPECT_EQ(out.find("style=\""), std::string::npos) << "no rule is carried into a shape";
+  EXPECT_NE(out.find(".c0{p0:1;p1:1}"), std::string::npos);
+  EXPECT_NE(out.find("#top{p20000:1}"), std::string::npos);
+}
+
+// Five thousand rules of two classes and five thousand shapes that have the
+// first of them: 25 million tries of a rule on a shape, past the budget.
+TEST(RestyleHostile, RulesThatWouldBeTriedOnEveryShapeAreRefused) {
+  std::string sheet;
+  for (int rule = 0; rule < 5000; ++rule) sheet += ".a.b" + std::to_string(rule) + "{fill:red}";
+  std::string shapes;
+  for (int shape = 0; shape < 5000; ++shape) shapes += "<rect class=\"a\"/>";
+  try {
+    restyled("<svg><style>" + sheet + "</style>" + shapes + "</svg>");
+    FAIL() << "restyled without an error";
+  } catch (const SvgConversionError& error) {
+    EXPECT_NE(std::string(error.what()).find("would be tried on its shapes more than"), std::string::npos)
+        << error.what();
+  }
+}
+
 TEST(RestyleEntities, AnEntityDeclaredInTheDoctypeIsNotExpanded) {
   const std::string source =
       "<!DOCTYPE svg [<!ENTITY plan \"EXPANDED\"><!ENTITY lol \"&plan;&plan;&plan;&plan;\">]>"

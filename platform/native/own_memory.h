@@ -1,0 +1,16 @@
+#pragma once
+
+// A program's cap on its own memory, set before it does its work: past the
+// cap an allocation fails (a drawing fails, or the program ends), and the
+// program that started it goes on. Where the system allows, the program is
+// also the first one stopped when memory runs short on the machine.
+
+#include <cstdint>
+#include <string>
+
+namespace tovak::native {
+
+// Empty when the cap took; otherwise why not.
+std::string limitOwnMemory(std::uint64_t bytes);
+
+}  // namespace tovak::native
