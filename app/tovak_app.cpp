@@ -4,6 +4,7 @@
 #include "log/log.h"
 #include "services/custom_image_cache.h"
 #include "services/heap_trim.h"
+#include "services/service_watchdog.h"
 #include "services/idle_video.h"
 #include "shared_objects.h"
 
@@ -61,6 +62,7 @@ void TovakApp::run(QQuickView& view) {
     idleVideo_ = std::make_unique<IdleVideoTimer>(*router_, scope_, *idle,
                                                   Env::instance().isOn(QStringLiteral("IDLE_LIGHT_SHOW")));
   heapTrim_ = std::make_unique<HeapTrim>(*router_);
+  watchdog_ = std::make_unique<ServiceWatchdog>(view);
 }
 
 }  // namespace tovak

@@ -18,6 +18,7 @@ namespace tovak {
 // `Start` into the view.
 class IdleVideoTimer;
 class HeapTrim;
+class ServiceWatchdog;
 
 class TovakApp : public QObject {
   Q_OBJECT
@@ -43,6 +44,7 @@ class TovakApp : public QObject {
   std::unique_ptr<AppContext> context_;
   std::unique_ptr<IdleVideoTimer> idleVideo_;
   std::unique_ptr<HeapTrim> heapTrim_;
+  std::unique_ptr<ServiceWatchdog> watchdog_;
 };
 
 }  // namespace tovak

@@ -5,6 +5,7 @@
 // its own system. The Windows side needs no Qt, so the Windows host's cross
 // build compiles it too.
 
+#include <chrono>
 #include <memory>
 
 namespace tovak::native {
@@ -37,5 +38,13 @@ void keepLargeBlocksApart();
 // The file of libmpv's current client interface (2.x), by the name the
 // system's loader finds it under.
 const char* mpvLibraryFile();
+
+// The service manager that started the program (systemd, for a unit of
+// Type=notify): tells it `state` ("READY=1", "WATCHDOG=1"). Does nothing
+// where there is none to tell.
+void notifyServiceManager(const char* state);
+// How often the service manager wants to hear that the program lives
+// (WatchdogSec=); zero when it does not watch.
+std::chrono::microseconds serviceWatchdogInterval();
 
 }  // namespace tovak::native

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <malloc.h>
+#include <systemd/sd-daemon.h>
 
 #include <cstdlib>
 
@@ -49,5 +50,17 @@ void keepLargeBlocksApart() {
 }
 
 const char* mpvLibraryFile() { return "libmpv.so.2"; }
+
+void notifyServiceManager(const char* state) {
+  // Without NOTIFY_SOCKET (not started by systemd) this does nothing.
+  sd_notify(0, state);
+}
+
+std::chrono::microseconds serviceWatchdogInterval() {
+  uint64_t microseconds = 0;
+  // WATCHDOG_USEC, for this process (WATCHDOG_PID) only.
+  if (sd_watchdog_enabled(0, &microseconds) <= 0) return std::chrono::microseconds::zero();
+  return std::chrono::microseconds(microseconds);
+}
 
 }  // namespace tovak::native

@@ -29,4 +29,9 @@ void keepLargeBlocksApart() {
 // The name under which mpv's Windows builds ship libmpv 2.x.
 const char* mpvLibraryFile() { return "libmpv-2.dll"; }
 
+// The kiosk PC's Windows has no service manager watching the kiosk.
+void notifyServiceManager(const char*) {}
+
+std::chrono::microseconds serviceWatchdogInterval() { return std::chrono::microseconds::zero(); }
+
 }  // namespace tovak::native

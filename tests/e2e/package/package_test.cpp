@@ -157,5 +157,33 @@ TEST_F(PackageTest, TheUnitRestartsTheFullScreenKioskThatTheAutostartEntryStarts
   EXPECT_TRUE(entry.value("Exec").contains("systemctl --user start tovak.service")) << entry.value("Exec").toStdString();
 }
 
+// The kiosk tells systemd it is ready and alive; a UI thread stuck past the
+// watchdog's time gets it restarted.
+TEST_F(PackageTest, TheUnitWatchesTheKioskAndPassesSystemdsOwnCheck) {
+  const QString text = readText(root() + "/usr/lib/systemd/user/tovak.service");
+  const QMap<QString, QString> unit = settings(text);
+  EXPECT_EQ(unit.value("Type"), "notify");
+  EXPECT_GE(unit.value("WatchdogSec").toInt(), 10);
+  EXPECT_EQ(unit.value("NoNewPrivileges"), "yes");
+
+  // systemd's own reading of a copy whose ExecStart is this build's kiosk:
+  // no unknown key, no wrong value, the program there.
+  QTemporaryDir runtime;
+  QFile copy(runtime.filePath("tovak.service"));
+  ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+  copy.write(QString(text).replace(unit.value("ExecStart").section(' ', 0, 0), TOVAK_DIST_DIR_FOR_CHECK "/tovak").toUtf8());
+  copy.close();
+  QProcess verify;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", runtime.path());
+  verify.setProcessEnvironment(environment);
+  verify.setProcessChannelMode(QProcess::MergedChannels);
+  verify.start("systemd-analyze", {"--user", "verify", copy.fileName()});
+  ASSERT_TRUE(verify.waitForFinished(60000));
+  const QString said = QString::fromUtf8(verify.readAll()).trimmed();
+  EXPECT_EQ(verify.exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
 }  // namespace
 }  // namespace tovak
