@@ -33,6 +33,10 @@ LoopbackServer::LoopbackServer() {
     std::lock_guard lock(mutex_);
     // Recorded before answering, so a client that has its answer finds it here.
     targets_.push_back(request.target);
+    if (const auto raw = raw_.find(request.path); raw != raw_.end()) {
+      raw->second(request, response);
+      return;
+    }
     auto found = responses_.find(request.path);
     if (found == responses_.end()) {
       response.status = 404;
@@ -68,6 +72,12 @@ void LoopbackServer::answer(const std::string& path,
                             std::function<CannedResponse(const httplib::Request&)> responder) {
   std::lock_guard lock(mutex_);
   responses_[path] = std::move(responder);
+}
+
+void LoopbackServer::answerRaw(const std::string& path,
+                               std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+  std::lock_guard lock(mutex_);
+  raw_[path] = std::move(handler);
 }
 
 std::vector<std::string> LoopbackServer::targets() const {

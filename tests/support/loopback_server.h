@@ -35,6 +35,9 @@ class LoopbackServer {
   void answer(const std::string& path, CannedResponse response);
   // Answer them by what they ask (their query parameters, say).
   void answer(const std::string& path, std::function<CannedResponse(const httplib::Request&)> responder);
+  // Answer them with the server's own response, for what a canned one cannot
+  // say (a body streamed without end, say).
+  void answerRaw(const std::string& path, std::function<void(const httplib::Request&, httplib::Response&)> handler);
   // Request targets (path and raw query) in arrival order.
   std::vector<std::string> targets() const;
   void clearTargets();
@@ -45,6 +48,7 @@ class LoopbackServer {
   int port_ = 0;
   mutable std::mutex mutex_;
   std::map<std::string, std::function<CannedResponse(const httplib::Request&)>> responses_;
+  std::map<std::string, std::function<void(const httplib::Request&, httplib::Response&)>> raw_;
   std::vector<std::string> targets_;
 };
 

@@ -1,6 +1,7 @@
 // The light show of the attract loop on a lighting line over TCP: one cycle's
-// commands in order and not before their time, the next cycle after it, and
-// never more bytes in a second than a 9600-baud line carries.
+// commands in order and not before their time, the next cycle after it,
+// never more bytes in a second than a 9600-baud line carries, and two log
+// lines for the whole show instead of three per command.
 
 #include "services/idle_light_show.h"
 
@@ -8,6 +9,9 @@
 
 #include "support/device_server.h"
 #include "support/event_loop.h"
+#include "support/log_capture.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,7 @@ std::vector<Expected> oneCycleAndTheNextStart() {
 
 TEST(IdleLightShowTest, OneCycleThenTheNextAtTheirTimesAndNeverMoreThanTheLineCarries) {
   test::DeviceServer line;
+  test::LogCapture log;
   ServiceScope scope;
   scope.provideValue(std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(line.name())));
   IdleLightShow show(scope.lazy<WritePortCommandCubit>());
@@ -68,7 +73,18 @@ TEST(IdleLightShowTest, OneCycleThenTheNextAtTheirTimesAndNeverMoreThanTheLineCa
   show.start();
   ASSERT_TRUE(test::waitUntil([&] { return commandsOf(line).size() >= expected.size(); }, 25s))
       << commandsOf(line).size() << " commands";
+  const QStringList during = log.messages(QStringLiteral("tovak.serial"));
   show.stop();
+
+  EXPECT_EQ(during, QStringList{QStringLiteral("idle light show starts")}) << "the show's commands leave no lines";
+  const QStringList after = log.messages(QStringLiteral("tovak.serial")).mid(during.size());
+  ASSERT_FALSE(after.isEmpty());
+  const QRegularExpressionMatch stopped =
+      QRegularExpression(QStringLiteral("^idle light show stops after (\\d+) lamp commands$")).match(after.first());
+  ASSERT_TRUE(stopped.hasMatch()) << after.first().toStdString();
+  EXPECT_GE(stopped.captured(1).toULongLong(), expected.size());
+  // The touch that ended it switched every lamp off, logged as every such command.
+  EXPECT_EQ(after.mid(1).filter(QStringLiteral("Command ")), QStringList{QStringLiteral("Command F999C0;\n")});
 
   const std::vector<Arrived> arrived = commandsOf(line);
   for (std::size_t index = 0; index < expected.size(); ++index) {

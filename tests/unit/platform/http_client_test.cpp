@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace tovak {
@@ -201,6 +202,55 @@ TEST(HttpClientTimeoutTest, SilentRequestsEndByTheirTimeOutAndTheNextOneIsAnswer
 
   proxy.set(test::FaultProxy::Fault::None);
   EXPECT_EQ(test::await(client.get("/floors")).data, nlohmann::json::array({7}));
+}
+
+// A body without end, as fast as loopback carries it: the client stops at
+// its limit, holds none of it, and the server finds nobody reading on.
+TEST(HttpClientBodyTest, AnEndlessBodyEndsAtTheLimitWithoutBeingHeld) {
+  test::LoopbackServer server;
+  std::atomic<std::int64_t> sent = 0;
+  server.answerRaw("/plan.svg", [&sent](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("image/svg+xml", [&sent](std::size_t, httplib::DataSink& sink) {
+      static const std::string block(64 * 1024, ' ');
+      if (!sink.write(block.data(), block.size())) return false;
+      sent += static_cast<std::int64_t>(block.size());
+      return true;
+    });
+  });
+  HttpOptions options{QUrl(QString::fromStdString(server.baseUrl() + "/"))};
+  options.maxBodyBytes = 1 << 20;
+  HttpClient client(options);
+  try {
+    test::await(client.getBytes(QUrl(QString::fromStdString(server.baseUrl() + "/plan.svg"))));
+    FAIL() << "no error raised";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge) << error.what();
+    EXPECT_EQ(error.message(), "the answer is larger than 1048576 bytes");
+  }
+  test::spin(std::chrono::milliseconds(500));
+  // What the sockets' buffers hold besides the limit; reading on would be gigabytes a second.
+  EXPECT_LT(sent.load(), 32 << 20);
+}
+
+// A body whose length the answer announces past the limit is refused before any of it is read.
+TEST(HttpClientBodyTest, AnAnnouncedLengthPastTheLimitIsRefusedAtOnce) {
+  test::LoopbackServer server;
+  server.answerRaw("/plan.svg", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(100 << 20, "image/svg+xml", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+      // A byte a second: waiting for the body would outlast the test.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      return sink.write(" ", 1);
+    });
+  });
+  HttpOptions options{QUrl(QString::fromStdString(server.baseUrl() + "/"))};
+  options.maxBodyBytes = 1 << 20;
+  HttpClient client(options);
+  try {
+    test::await(client.getBytes(QUrl(QString::fromStdString(server.baseUrl() + "/plan.svg"))), std::chrono::seconds(5));
+    FAIL() << "no error raised";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge) << error.what();
+  }
 }
 
 TEST(HttpClientTimeoutTest, WithoutTimeOutsASlowAnswerIsWaitedFor) {
