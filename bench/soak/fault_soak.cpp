@@ -228,7 +228,7 @@ Recoveries absentLineStarts(const QString& program) {
 
 }  // namespace
 
-int runFaultSoak(const QString& program, int touches) {
+int runFaultSoak(const QString& program, int touches, const QStringList& only) {
   say(QStringLiteral("load average at start: %1").arg(loadAverage()));
   std::unique_ptr<FaultRig> rig;
   try {
@@ -241,6 +241,7 @@ int runFaultSoak(const QString& program, int touches) {
   std::map<QString, double> limits;
   for (const FaultPlan& plan : faultRotation()) {
     if (plan.kind == FaultKind::VisitLogDiskFull && !rig->disk.mounted()) continue;
+    if (!only.isEmpty() && !only.contains(QString::fromLatin1(plan.key))) continue;
     rotation.push_back(plan);
     limits[QString::fromLatin1(plan.name)] = std::chrono::duration<double>(plan.recoveryLimit).count();
   }
@@ -312,8 +313,10 @@ int runFaultSoak(const QString& program, int touches) {
   const QString absentName = QStringLiteral("lamp peer absent at start (fresh starts)");
   std::vector<std::pair<QString, Recoveries>> rows;
   for (const FaultPlan& plan : rotation) rows.emplace_back(QString::fromLatin1(plan.name), recoveries[QString::fromLatin1(plan.name)]);
-  rows.emplace_back(absentName, absentLineStarts(program));
-  limits[absentName] = limits[QString::fromLatin1(faultRotation().front().name)];
+  if (only.isEmpty()) {
+    rows.emplace_back(absentName, absentLineStarts(program));
+    limits[absentName] = std::chrono::duration<double>(faultRotation().front().recoveryLimit).count();
+  }
   say(QString());
   printTable(rows, limits);
   say(QString());

@@ -10,12 +10,15 @@
 // their own (runAbsentLampLineStart), counted apart.
 
 #include <QString>
+#include <QStringList>
 
 namespace tovak::bench {
 
 // Non-zero when a fault was not recovered within its limit, the line check
-// failed or the resident size grew.
-int runFaultSoak(const QString& program, int touches);
+// failed or the resident size grew. `only`: the keys of the faults to bring
+// on (faults.cpp); empty: every one, and the fresh starts with the lamp line
+// absent.
+int runFaultSoak(const QString& program, int touches, const QStringList& only = {});
 
 // One fresh start with the lamp line absent for `absentSeconds`; prints the
 // recovery line the fault soak reads.

@@ -26,13 +26,13 @@ const std::vector<FaultPlan>& faultRotation() {
   static const std::vector<FaultPlan> rotation = [] {
     const std::chrono::milliseconds limit = longestServerWait() + 5s;
     return std::vector<FaultPlan>{
-        {FaultKind::ServerRefusing, "sales server refusing connections", 10s, limit},
-        {FaultKind::ServerFailing, "sales server answering 500", 10s, limit},
-        {FaultKind::ServerSilent, "sales server silent, connections held", 20s, limit},
-        {FaultKind::ServerSlow, "sales server answering 4 s late", 15s, limit},
-        {FaultKind::LampLineDropped, "lamp line dropped and back", 5s, limit},
-        {FaultKind::RendererKilled, "plan renderer killed", 3s, limit},
-        {FaultKind::VisitLogDiskFull, "visit log's disk full and freed", 20s, VisitLogWriter::kRetryInterval + 5s},
+        {FaultKind::ServerRefusing, "refusing", "sales server refusing connections", 10s, limit},
+        {FaultKind::ServerFailing, "failing", "sales server answering 500", 10s, limit},
+        {FaultKind::ServerSilent, "silent", "sales server silent, connections held", 20s, limit},
+        {FaultKind::ServerSlow, "slow", "sales server answering 4 s late", 15s, limit},
+        {FaultKind::LampLineDropped, "lamp", "lamp line dropped and back", 5s, limit},
+        {FaultKind::RendererKilled, "renderer", "plan renderer killed", 3s, limit},
+        {FaultKind::VisitLogDiskFull, "disk", "visit log's disk full and freed", 20s, VisitLogWriter::kRetryInterval + 5s},
     };
   }();
   return rotation;

@@ -24,6 +24,7 @@ enum class FaultKind {
 
 struct FaultPlan {
   FaultKind kind;
+  const char* key;   // for --only
   const char* name;
   std::chrono::milliseconds duration;  // how long the fault stays on
   // How long after the fault's end the next touch must work fully: the

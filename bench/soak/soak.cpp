@@ -15,6 +15,8 @@
 //     --faults            a day of faults: after each round a fault of the sales server,
 //                         the lamp line, the plan renderer or the visit log's disk, and
 //                         how soon the kiosk worked again (see fault_soak.h)
+//     --only KEY          with --faults, only this fault (refusing, failing, silent, slow,
+//                         lamp, renderer, disk); may be given more than once
 
 #include "bench_report.h"
 #include "fault_soak.h"
@@ -118,10 +120,15 @@ int main(int argc, char** argv) {
   if (arguments.value(0) == QLatin1String("--lamp-absent-at-start"))
     return tovak::bench::runAbsentLampLineStart(arguments.value(1).toInt());
   const bool faults = arguments.removeAll(QStringLiteral("--faults")) > 0;
+  QStringList only;
+  for (qsizetype at; (at = arguments.indexOf(QStringLiteral("--only"))) >= 0;) {
+    only << arguments.value(at + 1);
+    arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
+  }
   const bool attractLoop = arguments.removeAll(QStringLiteral("--no-attract-loop")) == 0;
   const int wanted = arguments.isEmpty() ? (faults ? 2000 : 10000) : arguments.value(0).toInt();
-  if (wanted <= 0 || arguments.size() > 1 || (faults && !attractLoop))
-    return stop(QStringLiteral("usage: kiosk_soak [--no-attract-loop] [TOUCHES] | kiosk_soak --faults [TOUCHES]"));
-  if (faults) return tovak::bench::runFaultSoak(application.applicationFilePath(), wanted);
+  if (wanted <= 0 || arguments.size() > 1 || (faults && !attractLoop) || (!only.isEmpty() && !faults))
+    return stop(QStringLiteral("usage: kiosk_soak [--no-attract-loop] [TOUCHES] | kiosk_soak --faults [--only KEY]... [TOUCHES]"));
+  if (faults) return tovak::bench::runFaultSoak(application.applicationFilePath(), wanted, only);
   return runTourSoak(wanted, attractLoop);
 }
