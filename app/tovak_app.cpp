@@ -2,11 +2,15 @@
 
 #include "env/env.h"
 #include "log/log.h"
+#include "services/asset_bundle.h"
+#include "services/converter_svg_to_png/plan_drawing_options.h"
 #include "services/custom_image_cache.h"
 #include "services/heap_trim.h"
-#include "services/service_watchdog.h"
 #include "services/idle_video.h"
+#include "services/plans_ahead/plans_ahead.h"
+#include "services/service_watchdog.h"
 #include "shared_objects.h"
+#include "svg/plan_drawing.h"
 
 #include <QLocale>
 #include <QQuickItem>
@@ -39,6 +43,10 @@ HttpOptions TovakApp::httpOptions(const QString& baseUrl) {
 }
 
 void TovakApp::run(QQuickView& view) {
+  // PLANS_AHEAD: the plan drawing keeps its drawings on disk, before the
+  // first plan view asks.
+  const std::shared_ptr<PlanStore> store = planStoreFromEnv();
+  if (PlanDrawing* drawing = PlanDrawing::of(view.engine()); store && drawing) drawing->keepOnDisk(store);
   router_ = std::make_unique<AppRouter>();
   registerSharedObjects(scope_, *httpClient_, *router_, Env::instance().get(QStringLiteral("NAME_PORT")),
                         Env::instance().isOn(QStringLiteral("LIGHT_SEARCH_RESULTS")));
@@ -63,6 +71,13 @@ void TovakApp::run(QQuickView& view) {
                                                   Env::instance().isOn(QStringLiteral("IDLE_LIGHT_SHOW")));
   heapTrim_ = std::make_unique<HeapTrim>(*router_);
   watchdog_ = std::make_unique<ServiceWatchdog>(view);
+  // Idle stretches draw ahead into the same store.
+  if (store) {
+    PlanWalk::Options walk;
+    walk.sales = httpClient_->options();
+    walk.renderer = planDrawingOptions(AssetBundle::folder()).renderer;
+    plansAhead_ = std::make_unique<PlansAhead>(view, std::move(walk), store);
+  }
 }
 
 }  // namespace tovak

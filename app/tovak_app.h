@@ -19,6 +19,7 @@ namespace tovak {
 class IdleVideoTimer;
 class HeapTrim;
 class ServiceWatchdog;
+class PlansAhead;
 
 class TovakApp : public QObject {
   Q_OBJECT
@@ -45,6 +46,7 @@ class TovakApp : public QObject {
   std::unique_ptr<IdleVideoTimer> idleVideo_;
   std::unique_ptr<HeapTrim> heapTrim_;
   std::unique_ptr<ServiceWatchdog> watchdog_;
+  std::unique_ptr<PlansAhead> plansAhead_;
 };
 
 }  // namespace tovak

@@ -5,6 +5,7 @@
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/visitor_input.h"
 #include "services/visit_log/visit_log.h"
 
 #include <QCoreApplication>
@@ -43,21 +44,10 @@ IdleVideoTimer::~IdleVideoTimer() {
 }
 
 bool IdleVideoTimer::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-      timer_.start();
-      // Before the touch reaches its target: the page it opens lights its own.
-      if (lightShow_) lightShow_->stop();
-      break;
-    default:
-      break;
+  if (isVisitorInput(*event)) {
+    timer_.start();
+    // Before the touch reaches its target: the page it opens lights its own.
+    if (lightShow_) lightShow_->stop();
   }
   return QObject::eventFilter(watched, event);
 }

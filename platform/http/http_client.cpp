@@ -75,6 +75,13 @@ QCoro::Task<HttpResponse> HttpClient::get(QString path, Query query) {
 
 QCoro::Task<HttpResponse> HttpClient::getBytes(QUrl url) { co_return co_await send(std::move(url), Decode::None); }
 
+QCoro::Task<HttpResponse> HttpClient::getJson(QUrl url) { co_return co_await send(std::move(url), Decode::Json); }
+
+void HttpClient::abortAll() {
+  // Each abort ends its request's wait, which takes it out of the set.
+  for (QNetworkReply* reply : QSet<QNetworkReply*>(underWay_)) reply->abort();
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   const HttpRequestDescription description{QStringLiteral("GET"), url, QString()};
   if (!url.isValid()) throw HttpError(HttpError::Kind::Unknown, description, QStringLiteral("invalid address"));
@@ -138,7 +145,9 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   }
   if (options_.connectTimeout.count() > 0) connectTimer.start(options_.connectTimeout);
   if (options_.answerDeadline.count() > 0) deadlineTimer.start(options_.answerDeadline);
+  underWay_.insert(reply.get());
   co_await reply.get();
+  underWay_.remove(reply.get());
   for (QTimer* timer : {&connectTimer, &receiveTimer, &deadlineTimer}) timer->stop();
   if (givenUp) throw HttpError(*givenUp, description, givenUpBecause);
 

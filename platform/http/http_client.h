@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+
+class QNetworkReply;
 
 namespace tovak {
 
@@ -104,6 +107,11 @@ class HttpClient {
   QCoro::Task<HttpResponse> get(QString path, Query query = {});
   // GET of an absolute address (a plan drawing, say); the body stays raw.
   QCoro::Task<HttpResponse> getBytes(QUrl url);
+  // GET of an absolute address (a page's `next`), body decoded as JSON.
+  QCoro::Task<HttpResponse> getJson(QUrl url);
+
+  // Ends every request under way at once, as cancelled (Kind::Cancel).
+  void abortAll();
 
  private:
   enum class Decode { Json, None };
@@ -111,6 +119,7 @@ class HttpClient {
 
   HttpOptions options_;
   QNetworkAccessManager network_;
+  QSet<QNetworkReply*> underWay_;
 };
 
 }  // namespace tovak

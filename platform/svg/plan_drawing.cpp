@@ -1,7 +1,9 @@
 #include "plan_drawing.h"
 
 #include <QCryptographicHash>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tovak {
 namespace {
@@ -89,6 +91,33 @@ void PlanDrawing::finished(std::uint64_t job, const DrawnPlan& plan) {
     tickets_.remove(waiter.ticket);
     if (waiter.receiver) waiter.done(plan);
   }
+}
+
+void PlanDrawing::findStored(const QString& address, QSize box, QObject* receiver,
+                             std::function<void(const std::optional<StoredPlan>&)> done) {
+  QPointer<QObject> waiting(receiver);
+  const auto answer = [this, waiting, done = std::move(done)](std::optional<StoredPlan> plan) {
+    // Back on this thread; dropped when the view went meanwhile.
+    QMetaObject::invokeMethod(
+        this, [waiting, done, plan = std::move(plan)] { if (waiting) done(plan); }, Qt::QueuedConnection);
+  };
+  if (!store_ || address.isEmpty() || box.isEmpty()) {
+    answer(std::nullopt);
+    return;
+  }
+  (void)QtConcurrent::run([store = store_, address, box, answer] { answer(store->find(address, box)); });
+}
+
+void PlanDrawing::keep(const QString& address, const PlanKey& key, const DrawnPlan& plan) {
+  if (plan.picture.isNull()) return;
+  cache_.insert(key, plan);
+  if (!store_ || address.isEmpty()) return;
+  (void)QtConcurrent::run([store = store_, address, key, plan] { store->put(address, key, plan); });
+}
+
+void PlanDrawing::forgetStored(const QString& address) {
+  if (!store_ || address.isEmpty()) return;
+  (void)QtConcurrent::run([store = store_, address] { store->remove(address); });
 }
 
 void PlanDrawing::install(QQmlEngine& engine, Options options) {

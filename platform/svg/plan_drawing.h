@@ -11,6 +11,7 @@
 #include "drawn_plan.h"
 #include "drawn_plan_cache.h"
 #include "plan_render_lanes.h"
+#include "plan_store.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -56,6 +57,23 @@ class PlanDrawing : public QObject {
               std::function<void(const DrawnPlan&)> done);
   void cancel(Ticket ticket);
 
+  // From now on drawings are kept on disk too, by the plan's address.
+  void keepOnDisk(std::shared_ptr<PlanStore> store) { store_ = std::move(store); }
+  // Whether drawings are kept on disk.
+  bool keepsOnDisk() const { return store_ != nullptr; }
+  // The store they are kept in; null when none.
+  const std::shared_ptr<PlanStore>& store() const { return store_; }
+  // What the store holds for the address in the box, read on a worker;
+  // `done` runs later on this thread, with nothing when there is no store or
+  // no drawing, unless `receiver` is gone by then.
+  void findStored(const QString& address, QSize box, QObject* receiver,
+                  std::function<void(const std::optional<StoredPlan>&)> done);
+  // The drawing of `key` as the address's newest, kept on a worker; and in
+  // the cache of recent drawings.
+  void keep(const QString& address, const PlanKey& key, const DrawnPlan& plan);
+  // Every drawing stored for the address goes (the server has it no more).
+  void forgetStored(const QString& address);
+
   const DrawnPlanCache& cache() const { return cache_; }
 
   // The engine's own; made once for it.
@@ -75,6 +93,7 @@ class PlanDrawing : public QObject {
   void finished(std::uint64_t job, const DrawnPlan& plan);
 
   DrawnPlanCache cache_;
+  std::shared_ptr<PlanStore> store_;
   struct GivenUp {
     DrawnPlan plan;
     QDeadlineTimer forgotten;

@@ -4,7 +4,16 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#endif
 
 namespace tovak {
 namespace {
@@ -21,6 +30,31 @@ DrawnPlan failure(QString error, bool cacheable = false) {
   plan.error = std::move(error);
   plan.cacheable = cacheable;
   return plan;
+}
+
+// The renderer takes only what nothing else wants of the processors.
+void startWithLowPriority(QProcess& renderer) {
+#ifdef Q_OS_WIN
+  renderer.setCreateProcessArgumentsModifier(
+      [](QProcess::CreateProcessArguments* arguments) { arguments->flags |= IDLE_PRIORITY_CLASS; });
+#else
+  renderer.setChildProcessModifier([] {
+    ::setpriority(PRIO_PROCESS, 0, 19);
+    const sched_param none{};
+    ::sched_setscheduler(0, SCHED_IDLE, &none);
+  });
+#endif
+}
+
+void stopProcess(qint64 pid) {
+#ifdef Q_OS_WIN
+  if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid))) {
+    TerminateProcess(process, 1);
+    CloseHandle(process);
+  }
+#else
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+#endif
 }
 
 // Stops the renderer: the drawing is given up.
@@ -128,7 +162,9 @@ DrawnPlan readPlan(QProcess& renderer, const AnswerHeader& answer) {
 }  // namespace
 
 PlanRenderLanes::PlanRenderLanes(PlanRendererSettings settings, std::function<void(std::uint64_t, DrawnPlan)> drawn)
-    : settings_(std::move(settings)), drawn_(std::move(drawn)) {}
+    : settings_(std::move(settings)),
+      drawn_(std::move(drawn)),
+      drawing_(std::make_unique<std::atomic<qint64>[]>(static_cast<std::size_t>(std::max(1, settings_.lanes)))) {}
 
 PlanRenderLanes::~PlanRenderLanes() {
   {
@@ -145,7 +181,7 @@ void PlanRenderLanes::submit(std::uint64_t id, QByteArray document, QSize box) {
     queue_.push_back(Job{id, std::move(document), box});
     // A lane for every job waiting, up to the number of lanes.
     if (threads_.size() < static_cast<std::size_t>(settings_.lanes)) {
-      threads_.emplace_back(QThread::create([this] { run(); }));
+      threads_.emplace_back(QThread::create([this, lane = threads_.size()] { run(lane); }));
       threads_.back()->start();
     }
   }
@@ -162,7 +198,16 @@ bool PlanRenderLanes::withdraw(std::uint64_t id) {
   return false;
 }
 
-void PlanRenderLanes::run() {
+void PlanRenderLanes::abandonAll() {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+  }
+  for (int lane = 0; lane < std::max(1, settings_.lanes); ++lane)
+    if (const qint64 pid = drawing_[static_cast<std::size_t>(lane)].load(); pid > 0) stopProcess(pid);
+}
+
+void PlanRenderLanes::run(std::size_t lane) {
   std::unique_ptr<QProcess> renderer;
   while (true) {
     Job job;
@@ -173,7 +218,7 @@ void PlanRenderLanes::run() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    DrawnPlan plan = draw(renderer, job);
+    DrawnPlan plan = draw(renderer, job, drawing_[lane]);
     if (stopping_) break;
     drawn_(job.id, std::move(plan));
   }
@@ -196,6 +241,7 @@ QString PlanRenderLanes::readyRenderer(std::unique_ptr<QProcess>& renderer) {
   for (const QString& folder : settings_.fontFolders) arguments << QStringLiteral("--fonts") << folder;
   if (settings_.memoryLimitBytes > 0) arguments << QStringLiteral("--memory-limit") << QString::number(settings_.memoryLimitBytes);
   renderer->setStandardErrorFile(QProcess::nullDevice());
+  if (settings_.lowPriority) startWithLowPriority(*renderer);
   renderer->start(settings_.program, arguments);
   if (renderer->waitForStarted(5000)) return {};
   const QString reason = renderer->errorString();
@@ -203,10 +249,13 @@ QString PlanRenderLanes::readyRenderer(std::unique_ptr<QProcess>& renderer) {
   return QStringLiteral("the plan renderer %1 cannot start: %2").arg(settings_.program, reason);
 }
 
-DrawnPlan PlanRenderLanes::draw(std::unique_ptr<QProcess>& renderer, const Job& job) {
+DrawnPlan PlanRenderLanes::draw(std::unique_ptr<QProcess>& renderer, const Job& job, std::atomic<qint64>& drawing) {
   if (job.document.size() > static_cast<qsizetype>(plan_renderer::kMaxDocumentBytes))
     return failure(QStringLiteral("the plan has %1 bytes, more than can be drawn").arg(job.document.size()), true);
   if (const QString why = readyRenderer(renderer); !why.isEmpty()) return failure(why);
+  // Known while it draws, so that abandonAll() can stop it from another thread.
+  drawing = renderer->processId();
+  const auto done = qScopeGuard([&drawing] { drawing = 0; });
 
   RendererCall call(*renderer, settings_.timeLimit, stopping_);
   const auto width = static_cast<std::uint32_t>(job.box.width());

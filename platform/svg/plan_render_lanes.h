@@ -35,6 +35,9 @@ struct PlanRendererSettings {
   int lanes = 2;
   std::chrono::milliseconds timeLimit{5000};
   qint64 memoryLimitBytes = 0;  // each renderer's cap on its own memory; 0: none
+  // Renderers that take only what nothing else wants of the processors
+  // (drawing ahead, while the kiosk waits).
+  bool lowPriority = false;
 };
 
 class PlanRenderLanes {
@@ -49,6 +52,10 @@ class PlanRenderLanes {
   void submit(std::uint64_t id, QByteArray document, QSize box);
   // Takes a job back if no lane has started it; false when one has.
   bool withdraw(std::uint64_t id);
+  // Drops every job waiting and kills the renderers drawing now, at once,
+  // from any thread: their jobs end as failures. The next job starts a new
+  // renderer.
+  void abandonAll();
 
  private:
   struct Job {
@@ -56,8 +63,8 @@ class PlanRenderLanes {
     QByteArray document;
     QSize box;
   };
-  void run();
-  DrawnPlan draw(std::unique_ptr<QProcess>& renderer, const Job& job);
+  void run(std::size_t lane);
+  DrawnPlan draw(std::unique_ptr<QProcess>& renderer, const Job& job, std::atomic<qint64>& drawing);
   // A renderer running and ready for a request, started where there is none;
   // why not, empty when it is.
   QString readyRenderer(std::unique_ptr<QProcess>& renderer);
@@ -70,6 +77,8 @@ class PlanRenderLanes {
   std::atomic<bool> stopping_ = false;
   // Qt threads, which QProcess needs for its pipes; started with the first jobs.
   std::vector<std::unique_ptr<QThread>> threads_;
+  // Each lane's renderer drawing now, by process id; 0: none.
+  std::unique_ptr<std::atomic<qint64>[]> drawing_;
 };
 
 }  // namespace tovak

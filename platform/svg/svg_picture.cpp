@@ -22,14 +22,63 @@ void SvgPicture::setSvg(const QString& svg) {
     cancelDrawing();
     wanted_.reset();
     shownKey_.reset();
-    picture_ = QImage();
-    pictureSize_ = QSizeF();
-    pictureChanged_ = true;
-    setImplicitSize(0, 0);
-    update();
+    clearPicture();
   }
   polish();
   Q_EMIT svgChanged();
+}
+
+void SvgPicture::setAddress(const QString& address) {
+  if (address == address_) return;
+  address_ = address;
+  storedAskedFor_.reset();
+  polish();
+  Q_EMIT addressChanged();
+}
+
+void SvgPicture::forgetStored() {
+  if (drawing_) drawing_->forgetStored(address_);
+  if (!storedShown_) return;
+  // The drawing kept for a plan the server has no more is not shown either.
+  storedShown_.reset();
+  shownKey_.reset();
+  clearPicture();
+  setLoaded(false);
+}
+
+void SvgPicture::clearPicture() {
+  picture_ = QImage();
+  pictureSize_ = QSizeF();
+  pictureChanged_ = true;
+  setImplicitSize(0, 0);
+  update();
+}
+
+void SvgPicture::askStored(QSize box) {
+  if (address_.isEmpty() || box.isEmpty() || !drawing_->keepsOnDisk() || storedAskedFor_ == box) return;
+  storedAskedFor_ = box;
+  drawing_->findStored(address_, box, this, [this, box](const std::optional<StoredPlan>& stored) {
+    if (stored) showStored(box, *stored);
+  });
+}
+
+void SvgPicture::showStored(QSize box, const StoredPlan& stored) {
+  // Too late: the box changed, or another document is on screen or being drawn.
+  if (pixelBox() != box || (!document_.isEmpty() && stored.digest != digest_)) return;
+  if (shownKey_ && shownKey_->digest == digest_ && shownKey_->box == box && loaded_) return;
+  DrawnPlan plan;
+  plan.picture = stored.picture;
+  plan.intrinsicSize = stored.intrinsicSize;
+  plan.cacheable = true;
+  const PlanKey key{stored.digest, box};
+  storedShown_ = key;
+  if (!document_.isEmpty()) {
+    // The document arrived first and is the one stored: no drawing is needed.
+    cancelDrawing();
+    wanted_ = key;
+    drawing_->keep(QString(), key, plan);
+  }
+  show(key, plan);
 }
 
 QRectF SvgPicture::fitted(const QSizeF& drawing, const QRectF& box) {
@@ -80,7 +129,9 @@ QSize SvgPicture::pixelBox() const {
 // A picture nobody can see (hidden, or inside something hidden) is drawn
 // when it is shown.
 void SvgPicture::updatePolish() {
-  if (!complete_ || !drawing_ || document_.isEmpty() || !window() || !isVisible()) return;
+  if (!complete_ || !drawing_ || !window() || !isVisible()) return;
+  askStored(pixelBox());
+  if (document_.isEmpty()) return;
   PlanKey key{digest_, pixelBox()};
   // Without a box of its own yet, the document's size is asked for first,
   // so that a parent that sizes it by that size can.
@@ -89,14 +140,23 @@ void SvgPicture::updatePolish() {
   if (wanted_ == key) return;
   wanted_ = key;
   cancelDrawing();
+  // The stored drawing of this very document in this box: it is the drawing.
+  if (storedShown_ == key && shownKey_ == key) {
+    setLoaded(true);
+    return;
+  }
   setLoaded(false);
   if (const std::optional<DrawnPlan> plan = drawing_->cached(key)) {
     show(key, *plan);
+    drawing_->keep(address_, key, *plan);
     return;
   }
   ticket_ = drawing_->draw(key, document_, this, [this, key](const DrawnPlan& plan) {
     ticket_.reset();
-    if (wanted_ == key) show(key, plan);
+    if (wanted_ != key) return;
+    show(key, plan);
+    // Kept in place of the one stored before, which is never shown again.
+    drawing_->keep(address_, key, plan);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "command.h"
 #include "lamp_commands.h"
 #include "plan_command.h"
+#include "plans_command.h"
 #include "server_command.h"
 #include "stats_command.h"
 #include "support/await.h"
@@ -22,6 +23,7 @@ std::vector<Command> commands() {
   all.push_back(serverCommand());
   add(lampCommands());
   all.push_back(planCommand());
+  all.push_back(plansCommand());
   all.push_back(statsCommand());
   return all;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -27,15 +28,17 @@ struct ConvertSvgCompleted {
 using ConvertSvgState = std::variant<ConvertSvgInitial, ConvertSvgCompleted>;
 
 // One conversion per request, each with its own result: the last one to
-// finish decides what is shown. A failure is logged and changes nothing.
+// finish decides what is shown. A failure is logged and changes nothing;
+// when the server says the plan is gone (404, 410), `gone` is told too.
 class ConvertSvgBloc : public Bloc<ConvertSvgEvent, ConvertSvgState> {
  public:
-  ConvertSvgBloc();
+  explicit ConvertSvgBloc(std::function<void()> gone = {});
 
  private:
   QCoro::Task<void> onRequestConvertSvg(RequestConvertSvg event);
 
   std::unique_ptr<ConverterSvgToPng> converter_ = std::make_unique<ConverterSvgToPng>();
+  std::function<void()> gone_;
 };
 
 }  // namespace tovak

@@ -66,6 +66,8 @@ QCoro::Task<QString> ConverterSvgToPng::getStringSvgImage(QString url) {
   co_return outcome.svg;
 }
 
+void ConverterSvgToPng::abortAll() { client_->abortAll(); }
+
 QCoro::Task<QString> ConverterSvgToPng::_loadStringSvgUrl(QString url) {
   // The address is used as it stands; the client raises for a status
   // outside 200 to 299 and for every transport failure.

@@ -58,6 +58,9 @@ class ConverterSvgToPng {
   // element, not empty), restyle, write back. Raises SvgConversionError.
   static RestyledSvg restyle(QByteArrayView text);
 
+  // Ends the loads under way at once (as cancelled).
+  void abortAll();
+
  private:
   // The answer body as text; empty text for a status from 201 to 299.
   QCoro::Task<QString> _loadStringSvgUrl(QString url);

@@ -1,8 +1,11 @@
 #include "plan_drawing_options.h"
 
+#include "env/env.h"
 #include "services/bundle_font_folders.h"
+#include "widgets/plan_boxes.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace tovak {
 namespace {
@@ -35,6 +38,12 @@ constexpr qint64 kRendererMemoryBytes = 256ll << 20;
 // their cards without anything drawn again, and caps what a long scroll keeps.
 constexpr qint64 kCacheBytes = 24ll << 20;
 
+// The drawings kept on disk. An apartment's plan is kept at three sizes (the
+// card's, a list entry's folded and open): some 150 KB at 1920 × 1080, so the
+// demo's 256 apartments take 40 MB and a large project's 2,000 some 300 MB.
+// 512 MB holds such a project with room for a screen of a higher resolution.
+constexpr qint64 kStoreBytes = 512ll << 20;
+
 }  // namespace
 
 PlanDrawing::Options planDrawingOptions(const QString& bundleFolder) {
@@ -48,6 +57,14 @@ PlanDrawing::Options planDrawingOptions(const QString& bundleFolder) {
   return options;
 }
 
-QSize cardPlanBox() { return {860, 670}; }
+std::shared_ptr<PlanStore> planStoreFromEnv() {
+  if (!Env::instance().isOn(QStringLiteral("PLANS_AHEAD"))) return nullptr;
+  QString folder = Env::instance().get(QStringLiteral("PLAN_STORE"));
+  if (folder.isEmpty())
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tovak/plans");
+  return std::make_shared<PlanStore>(folder, kStoreBytes);
+}
+
+QSize cardPlanBox() { return PlanBoxes::kCard; }
 
 }  // namespace tovak

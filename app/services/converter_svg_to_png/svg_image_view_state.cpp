@@ -2,7 +2,10 @@
 
 namespace tovak {
 
-SvgImageViewState::SvgImageViewState(QObject* parent) : QObject(parent) {
+SvgImageViewState::SvgImageViewState(QObject* parent)
+    : QObject(parent),
+      // Told from the holder's handler on this thread; the holder is closed with the view.
+      bloc_(std::make_shared<ConvertSvgBloc>([this] { Q_EMIT gone(); })) {
   subscription_ = bloc_->watch([this](const ConvertSvgState&) { Q_EMIT svgChanged(); });
 }
 

@@ -36,13 +36,15 @@ class SvgImageViewState : public QObject, public QQmlParserStatus {
  Q_SIGNALS:
   void urlChanged();
   void svgChanged();
+  // The server has the plan no more (404, 410).
+  void gone();
 
  private:
   void request();
 
   QString url_;
   bool complete_ = false;
-  std::shared_ptr<ConvertSvgBloc> bloc_ = std::make_shared<ConvertSvgBloc>();
+  std::shared_ptr<ConvertSvgBloc> bloc_;
   Subscription subscription_;
 };
 

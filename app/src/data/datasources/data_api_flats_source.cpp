@@ -67,6 +67,18 @@ QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getAllSections() {
   return getFlatList(withFixedParameters({{QStringLiteral("limit"), kFirstPageSize}}));
 }
 
+QCoro::Task<Newflatinfo> DataApiFlatsSource::getAllSectionsPage(QString address) {
+  // Named before the waits: GCC 12 cannot keep a string literal alive across co_await.
+  const QString path = QStringLiteral("/flats");
+  Query query = withFixedParameters({{QStringLiteral("limit"), kFirstPageSize}});
+  HttpResponse response;
+  if (address.isEmpty())
+    response = co_await client_.get(path, std::move(query));
+  else
+    response = co_await client_.getJson(QUrl(address));
+  co_return Newflatinfo::fromJson(response.data);
+}
+
 QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getFlatList(Query query) {
   const HttpResponse response = co_await getReportingClientErrors(client_, QStringLiteral("/flats"), std::move(query));
   if (response.statusCode != 200) co_return {};

@@ -6,6 +6,7 @@
 #include "src/domain/models/filter_data_model.h"
 #include "src/domain/models/filter_model.h"
 #include "src/domain/models/flat_new_info.h"
+#include "src/domain/models/newflatinfo.h"
 
 #include <QString>
 
@@ -30,6 +31,10 @@ class DataApiFlatsSource {
   QCoro::Task<std::vector<FlatNewInfo>> getApartmentFilter(const FilterModel& filter);
   // The first page of all apartments; empty for a status from 201 to 299.
   QCoro::Task<std::vector<FlatNewInfo>> getAllSections();
+  // A whole page of the list getAllSections asks for, its `next` address
+  // included: the first page when `address` is empty, else the page there.
+  // For the plans drawn ahead; an error is raised as it is, unlogged.
+  QCoro::Task<Newflatinfo> getAllSectionsPage(QString address);
   // The search facets, after writing the whole answer to the log; null for a
   // status from 201 to 299.
   QCoro::Task<FilterDataModelPtr> getFilterData();

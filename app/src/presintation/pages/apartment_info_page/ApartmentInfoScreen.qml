@@ -158,8 +158,9 @@ Rectangle {
 
                 ImageCustomWidget {
                     objectName: "cardPlan"
-                    anchors.fill: parent
-                    anchors.margins: 30
+                    anchors.centerIn: parent
+                    width: PlanBoxes.card.width
+                    height: PlanBoxes.card.height
                     path: card.bigLayout
                 }
             }

@@ -56,8 +56,8 @@ Rectangle {
 
                 ImageCustomWidget {
                     objectName: "smallPlan"
-                    width: 54
-                    height: 73
+                    width: PlanBoxes.listFolded.width
+                    height: PlanBoxes.listFolded.height
                     path: entry.bigLayout
                 }
                 Text {
@@ -116,8 +116,8 @@ Rectangle {
         // once the entry opens beyond its summary, where it can be seen.
         ImageCustomWidget {
             objectName: "largePlan"
-            width: parent.width
-            height: 600
+            width: PlanBoxes.listOpen.width
+            height: PlanBoxes.listOpen.height
             path: entry.bigLayout
             visible: entry.height > entry.foldedHeight
         }

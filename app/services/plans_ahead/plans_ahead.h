@@ -1,0 +1,53 @@
+#pragma once
+
+// PLANS_AHEAD: while the kiosk stands idle (a minute without a touch, mouse
+// or key, and on through the attract loop) it draws ahead the plans a
+// visitor may open (PlanWalk), at most one whole pass every kBetweenPasses.
+// The first touch stops the walk at once and is served as if nothing ran;
+// the walk goes on from where it stood at the next idle stretch.
+
+#include "services/plans_ahead/plan_walk.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QQuickWindow;
+
+namespace tovak {
+
+class PlansAhead : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::seconds kIdle{60};
+  // Plans change rarely: a pass a few times a day finds every change, and
+  // costs the sales server some hundreds of requests each time.
+  static constexpr std::chrono::hours kBetweenPasses{6};
+
+  // The walk's boxes follow `window`'s size at each idle stretch. Watches
+  // every input event of the application while it lives.
+  PlansAhead(QQuickWindow& window, PlanWalk::Options options, std::shared_ptr<PlanStore> store,
+             std::chrono::milliseconds idle = kIdle, QObject* parent = nullptr);
+  ~PlansAhead() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The walk of the screen shown now; none before the first idle stretch.
+  const PlanWalk* walk() const { return walk_.get(); }
+
+ private:
+  void onIdle();
+
+  QQuickWindow& window_;
+  const PlanWalk::Options options_;
+  std::shared_ptr<PlanStore> store_;
+  std::shared_ptr<PlanWalk> walk_;
+  QTimer idle_;
+  // When the last whole pass ended; none yet.
+  std::optional<std::chrono::steady_clock::time_point> lastPass_;
+};
+
+}  // namespace tovak
