@@ -1,14 +1,17 @@
 // How long a touch takes to become the finished next screen: for every
 // screen change of the visitor's tour, from the touch to the last frame
-// before the screen stops changing (see SettleWatch), with the UI thread's
-// longest stall in between; beside the floor, a bare Qt Quick window where a
-// touch changes one rectangle's colour, measured the same way in this run.
+// before the screen stops changing (see SettleWatch; a plan view is finished
+// once its plan is on screen), with the UI thread's longest stall in
+// between; beside the floor, a bare Qt Quick window where a touch changes
+// one rectangle's colour, measured the same way in this run. The tour runs
+// twice: as the kiosk is configured by default (no plans kept), and with
+// PLANS_AHEAD and a store warmed beforehand with every plan of the demo.
 //
 //   settle_bench [--rounds N]        five rounds unless told
 //
-// One line per change: "settled NAME: median X ms, worst Y ms, ratio R to
-// the floor, longest stall S ms" (median and worst over the rounds; the
-// stall is the worst of them).
+// One line per change and run: "settled NAME (RUN): median X ms, worst Y ms,
+// ratio R to the floor, longest stall S ms" (median and worst over the
+// rounds; the stall is the worst of them).
 
 #include "bench_report.h"
 #include "kiosk_rig.h"
@@ -16,9 +19,16 @@
 #include "resident.h"
 #include "settle_watch.h"
 
+#include "services/converter_svg_to_png/plan_drawing_options.h"
+#include "services/plans_ahead/plan_walk.h"
+#include "tovak_app.h"
+#include "widgets/plan_boxes.h"
+
 #include "support/event_loop.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -26,7 +36,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -132,6 +144,71 @@ std::optional<Samples> floorSamples() {
   return samples;
 }
 
+struct TourRun {
+  std::map<QString, Samples> samples;
+  std::vector<QString> order;
+};
+
+// The tour's rounds in a kiosk with `moreEnv` in its .env; `before` runs once
+// the kiosk is up, before the first round. Why it failed otherwise.
+std::variant<TourRun, QString> measure(int rounds, const QString& moreEnv,
+                                       const std::function<QString(tovak::bench::KioskRig&)>& before = {}) {
+  // The attract loop after 3 s without a touch, so that each round reaches the video page.
+  std::unique_ptr<tovak::bench::KioskRig> rig;
+  try {
+    rig = std::make_unique<tovak::bench::KioskRig>(3, moreEnv);
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+  tovak::bench::KioskSession& session = rig->session;
+  if (!tovak::test::waitUntil([&] { return session.preCacheReady(); }, 60s))
+    return QStringLiteral("the pre-cache did not finish within a minute");
+  if (before)
+    if (const QString failed = before(*rig); !failed.isEmpty()) return failed;
+  SettleWatch watch(session.view());
+  ChangeRecorder recorder(session, watch);
+  rig->tour.watchChanges(&recorder);
+  for (int round = 0; round < rounds; ++round)
+    if (!rig->tour.goHome() || !rig->tour.round(round, true)) return rig->tour.failures().join(QStringLiteral("; "));
+  if (!recorder.failures().isEmpty()) return recorder.failures().join(QStringLiteral("; "));
+  return TourRun{recorder.samples(), recorder.order()};
+}
+
+// Every plan the demo lists drawn into the store at once, at the boxes of the
+// kiosk's window, as `tovakctl plans warm` draws them.
+QString warmStore(tovak::bench::KioskRig& rig, const QString& folder) {
+  QQuickView& view = rig.session.view();
+  tovak::PlanWalk::Options options;
+  options.sales = tovak::TovakApp::httpOptions(rig.demo.baseUrl());
+  options.renderer = tovak::planDrawingOptions(QStringLiteral(TOVAK_BUNDLE_DIR)).renderer;
+  options.boxes = tovak::PlanBoxes::pixelBoxes(view.size(), view.devicePixelRatio());
+  options.pace = 0ms;
+  tovak::PlanWalk walk(options, std::make_shared<tovak::PlanStore>(folder, 512ll << 20));
+  QElapsedTimer clock;
+  clock.start();
+  const bool complete = tovak::test::await(walk.run(), 600s);
+  if (!complete || !walk.progress().failed.isEmpty())
+    return QStringLiteral("the store was not warmed: ") + walk.progress().failed.join(QStringLiteral("; "));
+  say(QStringLiteral("warm store: %1 plans at %2 sizes, %3 MB, drawn in %4 s")
+          .arg(walk.progress().listed)
+          .arg(options.boxes.size())
+          .arg(static_cast<double>(walk.store().bytes()) / (1 << 20), 0, 'f', 1)
+          .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+  return {};
+}
+
+void report(const QString& run, const TourRun& tour, double floorMedian) {
+  for (const QString& name : tour.order) {
+    const Samples& samples = tour.samples.at(name);
+    say(QStringLiteral("settled %1 (%2): median %3 ms, worst %4 ms, ratio %5 to the floor, longest stall %6 ms")
+            .arg(name, run)
+            .arg(samples.median(), 0, 'f', 1)
+            .arg(samples.worst(), 0, 'f', 1)
+            .arg(samples.median() / floorMedian, 0, 'f', 2)
+            .arg(samples.worstStall(), 0, 'f', 1));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,40 +222,21 @@ int main(int argc, char** argv) {
 
   const std::optional<Samples> floor = floorSamples();
   if (!floor) return tovak::bench::stopWith("settle_bench", QStringLiteral("the bare window did not settle"));
-
-  // The attract loop after 3 s without a touch, so that each round reaches the video page.
-  std::unique_ptr<tovak::bench::KioskRig> rig;
-  try {
-    rig = std::make_unique<tovak::bench::KioskRig>(3);
-  } catch (const std::exception& error) {
-    return tovak::bench::stopWith("settle_bench", QString::fromUtf8(error.what()));
-  }
-  tovak::bench::KioskSession& session = rig->session;
-  if (!tovak::test::waitUntil([&] { return session.preCacheReady(); }, 60s))
-    return tovak::bench::stopWith("settle_bench", QStringLiteral("the pre-cache did not finish within a minute"));
-  SettleWatch watch(session.view());
-  ChangeRecorder recorder(session, watch);
-  rig->tour.watchChanges(&recorder);
-  for (int round = 0; round < rounds; ++round)
-    if (!rig->tour.goHome() || !rig->tour.round(round, true))
-      return tovak::bench::stopWith("settle_bench", rig->tour.failures().join(QStringLiteral("; ")));
-  if (!recorder.failures().isEmpty())
-    return tovak::bench::stopWith("settle_bench", recorder.failures().join(QStringLiteral("; ")));
-
   const double floorMedian = floor->median();
   say(QStringLiteral("floor (a bare window's rectangle changing colour): median %1 ms, worst %2 ms, longest stall %3 ms")
           .arg(floorMedian, 0, 'f', 1)
           .arg(floor->worst(), 0, 'f', 1)
           .arg(floor->worstStall(), 0, 'f', 1));
-  for (const QString& name : recorder.order()) {
-    const Samples& samples = recorder.samples().at(name);
-    say(QStringLiteral("settled %1: median %2 ms, worst %3 ms, ratio %4 to the floor, longest stall %5 ms")
-            .arg(name)
-            .arg(samples.median(), 0, 'f', 1)
-            .arg(samples.worst(), 0, 'f', 1)
-            .arg(samples.median() / floorMedian, 0, 'f', 2)
-            .arg(samples.worstStall(), 0, 'f', 1));
-  }
+
+  const auto plain = measure(rounds, {});
+  if (const QString* failed = std::get_if<QString>(&plain)) return tovak::bench::stopWith("settle_bench", *failed);
+  report(QStringLiteral("no store"), std::get<TourRun>(plain), floorMedian);
+
+  QTemporaryDir store;
+  const auto warm = measure(rounds, QStringLiteral("PLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(store.path()),
+                            [&store](tovak::bench::KioskRig& rig) { return warmStore(rig, store.path()); });
+  if (const QString* failed = std::get_if<QString>(&warm)) return tovak::bench::stopWith("settle_bench", *failed);
+  report(QStringLiteral("warm store"), std::get<TourRun>(warm), floorMedian);
   say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
   return 0;
 }
