@@ -2,6 +2,7 @@
 
 #include "http/http_client.h"
 #include "scope/service_scope.h"
+#include "services/apartment_link/apartment_link.h"
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/model_mirror.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
@@ -49,6 +50,9 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& 
         [&router](ServiceScope& s) { return std::make_shared<ModelMirror>(router, s.lazy<WritePortCommandCubit>()); });
   // What visitors do, recorded when VISIT_LOG names a database.
   scope.provide<VisitLog>([](ServiceScope&) { return VisitLog::fromEnv(); });
+  // The cards' QR codes, when APARTMENT_LINK holds a sound template: checked
+  // here, once, at start.
+  if (std::shared_ptr<ApartmentLink> link = ApartmentLink::fromEnv()) scope.provideValue(std::move(link));
 }
 
 }  // namespace tovak

@@ -41,17 +41,19 @@ inline void writeVisitLog(const QString& path, const std::vector<VisitRow>& rows
   SqliteDatabase db(path, SqliteDatabase::Mode::ReadWriteCreate);
   db.single("PRAGMA journal_mode=WAL");
   visit_table::create(db);
-  visit_table::append(db, rows);
+  visit_table::append(db, VisitBatch{rows, {}});
 }
 
 // Two days of a kiosk, every figure of the summary telling:
 //   2024-05-06  visit 10:00-10:01:30 (section 1, tile and plan of floor 7, card
 //               501 no. 107 from the plan exactly 60 s after the plan); visit
 //               10:02:31 (61 s later: list, filter rooms 2 and 1 with a price
-//               range, card 502 no. 215 from the list); attract loop 10:08:10;
+//               range, card 502 no. 215 from the list, showing its code);
+//               attract loop 10:08:10;
 //               visit 14:30 (about page, the video page's close);
 //   2024-05-07  visit 09:15 (section 2, tiles 5 and 7, plan of floor 7, card 601
-//               no. 234 from the plan twice); visit 09:20 (filter rooms 2 with
+//               no. 234 from the plan twice, the first showing its code);
+//               visit 09:20 (filter rooms 2 with
 //               euro layouts, a filter with nothing chosen); attract loop 09:30.
 inline std::vector<VisitRow> twoDaysOfVisits() {
   const auto at = [](const char* time, VisitKind kind) { return visitRow(QString::fromLatin1(time), kind); };
@@ -62,11 +64,13 @@ inline std::vector<VisitRow> twoDaysOfVisits() {
     row.floorId = QString::number((section == 1 ? 1086 : 1085) * 100 + number);
     return row;
   };
-  const auto card = [&](const char* time, const char* flatId, std::int64_t number, const QString& from) {
+  const auto card = [&](const char* time, const char* flatId, std::int64_t number, const QString& from,
+                        bool codeShown = false) {
     VisitRow row = at(time, VisitKind::cardOpened);
     row.flatId = QString::fromLatin1(flatId);
     row.flatNumber = number;
     row.openedFrom = from;
+    if (codeShown) row.detail = kCodeShown;
     return row;
   };
   const auto detailed = [&](const char* time, VisitKind kind, const char* detail) {
@@ -86,7 +90,7 @@ inline std::vector<VisitRow> twoDaysOfVisits() {
       at("2024-05-06 10:02:31", VisitKind::listOpened),
       detailed("2024-05-06 10:02:50", VisitKind::filterApplied,
                R"({"priceFrom":5000000,"priceTo":9000000,"rooms":["2","1"]})"),
-      card("2024-05-06 10:03:10", "502", 215, kOpenedFromList),
+      card("2024-05-06 10:03:10", "502", 215, kOpenedFromList, true),
       at("2024-05-06 10:08:10", VisitKind::attractLoopStarted),
       at("2024-05-06 14:30:00", VisitKind::aboutPageOpened),
       detailed("2024-05-06 14:30:20", VisitKind::videoPageTouched, "close"),
@@ -94,7 +98,7 @@ inline std::vector<VisitRow> twoDaysOfVisits() {
       floor("2024-05-07 09:15:10", VisitKind::floorTileTouched, 2, 5),
       floor("2024-05-07 09:15:20", VisitKind::floorTileTouched, 2, 7),
       floor("2024-05-07 09:15:40", VisitKind::floorPlanOpened, 2, 7),
-      card("2024-05-07 09:15:50", "601", 234, kOpenedFromPlan),
+      card("2024-05-07 09:15:50", "601", 234, kOpenedFromPlan, true),
       card("2024-05-07 09:16:10", "601", 234, kOpenedFromPlan),
       detailed("2024-05-07 09:20:00", VisitKind::filterApplied, R"({"euroLayout":true,"rooms":["2"]})"),
       detailed("2024-05-07 09:20:30", VisitKind::filterApplied, "{}"),

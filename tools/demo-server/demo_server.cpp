@@ -1,6 +1,7 @@
 #include "demo_server.h"
 
 #include "answers.h"
+#include "apartment_page.h"
 #include "flat_search.h"
 #include "plans.h"
 
@@ -64,11 +65,11 @@ DemoServer::DemoServer(std::function<void(const std::string&)> log) : log_(std::
   installRoutes();
 }
 
-int DemoServer::bind(int port) {
+int DemoServer::bind(int port, const std::string& host) {
   if (port == 0)
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_.bind_to_any_port(host);
   else
-    port_ = server_.bind_to_port("127.0.0.1", port) ? port : -1;
+    port_ = server_.bind_to_port(host, port) ? port : -1;
   return port_;
 }
 
@@ -144,6 +145,14 @@ void DemoServer::installRoutes() {
 
   server_.Get("/api/floors/facets/?", [this](const httplib::Request&, httplib::Response& response) {
     sendJson(response, facetsAnswer(catalogue_));
+  });
+
+  // The apartment's public page, where the code on its card leads.
+  server_.Get(R"(/flats/(\d+)/?)", [this](const httplib::Request& request, httplib::Response& response) {
+    const auto id = integer(request.matches[1]);
+    const Apartment* apartment = id ? catalogue_.findAvailable(*id) : nullptr;
+    response.status = apartment ? 200 : 404;
+    response.set_content(apartment ? apartmentPage(*apartment) : apartmentGonePage(), "text/html; charset=utf-8");
   });
 
   server_.Get(R"(/plans/(\d+)\.svg)", [this](const httplib::Request& request, httplib::Response& response) {

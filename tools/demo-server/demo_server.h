@@ -1,7 +1,9 @@
 #pragma once
 
-// The demo sales server on loopback: the seven requests the kiosk makes,
-// the apartment and floor plans, and one log line per request served.
+// The demo sales server, on loopback unless told another address: the seven
+// requests the kiosk makes, the apartment and floor plans, each apartment's
+// public page (for the QR code on its card), and one log line per request
+// served.
 
 #include "catalogue.h"
 
@@ -19,8 +21,8 @@ class DemoServer {
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
 
-  // Binds 127.0.0.1:`port` (0 for any free port); gives the port, or -1.
-  int bind(int port);
+  // Binds `host`:`port` (0 for any free port); gives the port, or -1.
+  int bind(int port, const std::string& host = "127.0.0.1");
   // Serves until stop(); blocks the calling thread.
   bool listen();
   void stop();

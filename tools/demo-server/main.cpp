@@ -1,6 +1,8 @@
-// tovak-demo-server: the sales server of the demo environment, on loopback.
+// tovak-demo-server: the sales server of the demo environment, on loopback
+// unless told another address to listen on (a phone on the same network
+// following a card's QR code needs the machine's own address).
 //
-//   tovak-demo-server [--port PORT]
+//   tovak-demo-server [--port PORT] [--listen ADDRESS]
 //
 // PORT 0 takes any free port. The first line on standard output names the
 // address it listens on; then one line per request served.
@@ -17,7 +19,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: tovak-demo-server [--port PORT]\n");
+  std::fprintf(stderr, "usage: tovak-demo-server [--port PORT] [--listen ADDRESS]\n");
   return 2;
 }
 
@@ -25,12 +27,15 @@ int usage() {
 
 int main(int argc, char** argv) {
   int port = 8765;
+  std::string host = "127.0.0.1";
   for (int index = 1; index < argc; ++index) {
     if (std::strcmp(argv[index], "--port") == 0 && index + 1 < argc) {
       char* end = nullptr;
       const long value = std::strtol(argv[++index], &end, 10);
       if (*end != '\0' || value < 0 || value > 65535) return usage();
       port = static_cast<int>(value);
+    } else if (std::strcmp(argv[index], "--listen") == 0 && index + 1 < argc) {
+      host = argv[++index];
     } else {
       return usage();
     }
@@ -41,14 +46,14 @@ int main(int argc, char** argv) {
     std::lock_guard lock(output);
     std::cout << line << std::endl;
   });
-  const int bound = server.bind(port);
+  const int bound = server.bind(port, host);
   if (bound < 0) {
-    std::fprintf(stderr, "tovak-demo-server: cannot listen on 127.0.0.1:%d\n", port);
+    std::fprintf(stderr, "tovak-demo-server: cannot listen on %s:%d\n", host.c_str(), port);
     return 1;
   }
   {
     std::lock_guard lock(output);
-    std::cout << "tovak-demo-server listening on http://127.0.0.1:" << bound << std::endl;
+    std::cout << "tovak-demo-server listening on http://" << host << ":" << bound << std::endl;
   }
   // Serves until the process is stopped.
   return server.listen() ? 0 : 1;

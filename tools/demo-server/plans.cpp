@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -105,6 +106,28 @@ std::string header(const std::string& id, double width, double height) {
          box + "\" style=\"enable-background:new " + box + ";\" xml:space=\"preserve\">\n" + kStyle + kPatterns;
 }
 
+// Where something stands on the plan, for labels to keep clear of.
+struct Box {
+  double x, y, width, height;
+  bool overlaps(const Box& other) const {
+    return x < other.x + other.width && other.x < x + width && y < other.y + other.height && other.y < y + height;
+  }
+  bool inside(const Box& other) const {
+    return x >= other.x && y >= other.y && x + width <= other.x + other.width && y + height <= other.y + other.height;
+  }
+};
+
+// Furniture and fittings: their markup, and the boxes they cover.
+struct Pieces {
+  std::string svg;
+  std::vector<Box> boxes;
+  Pieces& operator+=(const Pieces& more) {
+    svg += more.svg;
+    boxes.insert(boxes.end(), more.boxes.begin(), more.boxes.end());
+    return *this;
+  }
+};
+
 std::string rect(const char* style, double x, double y, double width, double height) {
   return "\t<rect x=\"" + n(x) + "\" y=\"" + n(y) + "\" class=\"" + style + "\" width=\"" + n(width) + "\" height=\"" +
          n(height) + "\"/>\n";
@@ -163,65 +186,206 @@ std::string dimension(double from, double to, double y) {
 }
 
 // The furniture an editor's library would place in a zone of this name.
-std::string furniture(const std::string& name, double x, double y, double width, double depth) {
+Pieces furniture(const std::string& name, double x, double y, double width, double depth) {
   const double m = kPixelsPerMetre;
-  std::string pieces;
+  Pieces pieces;
+  const auto piece = [&](double left, double top, double across, double down) {
+    pieces.svg += rect("st14", left, top, across, down);
+    pieces.boxes.push_back({left, top, across, down});
+  };
+  const auto round = [&](double cx, double cy, double r) {
+    pieces.svg += circle("st14", cx, cy, r);
+    pieces.boxes.push_back({cx - r, cy - r, 2 * r, 2 * r});
+  };
   const bool kitchen = name.rfind("Кухня", 0) == 0;
-  const bool living = name == "Гостиная" || name == "Кухня-гостиная" || name == "Студия";
-  const bool sleeping = name == "Спальня" || name == "Мастер-спальня" || name == "Комната" || name == "Студия";
-  if (kitchen || name == "Студия") {
-    pieces += rect("st14", x + 8, y + 8, std::min(width - 16, 2.4 * m), 0.6 * m);
+  const bool living = name == "Гостиная" || name == "Кухня-гостиная";
+  const bool sleeping = name == "Спальня" || name == "Мастер-спальня" || name == "Комната";
+  if (name == "Студия") {
+    // One room for everything: the kitchen along the right wall, the bed at
+    // the bottom left, the rest of the floor left free.
+    const double counterX = x + width - 8 - 0.6 * m;
+    piece(counterX, y + 8, 0.6 * m, std::min(depth - 16, 2.4 * m));
     for (int burner = 0; burner < 4; ++burner)
-      pieces += circle("st14", x + 8 + 0.2 * m + (burner % 2) * 0.25 * m, y + 8 + 0.17 * m + (burner / 2) * 0.26 * m,
-                       0.08 * m);
-    pieces += rect("st14", x + 8 + 1.2 * m, y + 14, 0.5 * m, 0.4 * m);
+      round(counterX + 0.17 * m + (burner / 2) * 0.26 * m, y + 8 + 0.2 * m + (burner % 2) * 0.25 * m, 0.08 * m);
+    piece(counterX + 0.1 * m, y + 8 + 1.2 * m, 0.4 * m, 0.5 * m);
+    const double bedX = x + 0.8 * m;
+    const double bedY = y + depth - 2.0 * m - 10;
+    piece(bedX, bedY, 1.6 * m, 2.0 * m);
+    piece(bedX + 0.1 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
+    piece(bedX + 0.85 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
+    piece(bedX - 0.55 * m, bedY, 0.45 * m, 0.4 * m);
+    piece(bedX + 1.7 * m, bedY, 0.45 * m, 0.4 * m);
+    return pieces;
+  }
+  if (kitchen) {
+    piece(x + 8, y + 8, std::min(width - 16, 2.4 * m), 0.6 * m);
+    for (int burner = 0; burner < 4; ++burner)
+      round(x + 8 + 0.2 * m + (burner % 2) * 0.25 * m, y + 8 + 0.17 * m + (burner / 2) * 0.26 * m, 0.08 * m);
+    piece(x + 8 + 1.2 * m, y + 14, 0.5 * m, 0.4 * m);
   }
   if (living) {
     const double sofaX = x + width - 2.4 * m - 10;
-    pieces += rect("st14", sofaX, y + depth - 1.0 * m - 10, 2.2 * m, 0.9 * m);
-    pieces += rect("st14", sofaX + 0.1 * m, y + depth - 0.9 * m - 10, 2.0 * m, 0.6 * m);
-    pieces += circle("st14", x + width / 2, y + depth / 2 + 0.3 * m, 0.45 * m);
+    piece(sofaX, y + depth - 1.0 * m - 10, 2.2 * m, 0.9 * m);
+    piece(sofaX + 0.1 * m, y + depth - 0.9 * m - 10, 2.0 * m, 0.6 * m);
+  }
+  // A dining table where the room is wide enough to walk round it.
+  if (living && width >= 3.6 * m) {
+    round(x + width / 2, y + depth / 2 + 0.3 * m, 0.45 * m);
     for (int chair = 0; chair < 4; ++chair) {
       const double angle = chair * 1.5707963;
-      pieces += rect("st14", x + width / 2 + std::cos(angle) * 0.7 * m - 0.2 * m,
-                     y + depth / 2 + 0.3 * m + std::sin(angle) * 0.7 * m - 0.2 * m, 0.4 * m, 0.4 * m);
+      piece(x + width / 2 + std::cos(angle) * 0.7 * m - 0.2 * m, y + depth / 2 + 0.3 * m + std::sin(angle) * 0.7 * m - 0.2 * m,
+            0.4 * m, 0.4 * m);
     }
   }
   if (sleeping) {
     const double bedX = x + 0.8 * m;
-    const double bedY = y + (name == "Студия" ? depth * 0.45 : 10.0);
-    pieces += rect("st14", bedX, bedY, 1.6 * m, 2.0 * m);
-    pieces += rect("st14", bedX + 0.1 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
-    pieces += rect("st14", bedX + 0.85 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
-    pieces += rect("st14", bedX - 0.55 * m, bedY, 0.45 * m, 0.4 * m);
-    pieces += rect("st14", bedX + 1.7 * m, bedY, 0.45 * m, 0.4 * m);
-    if (width > 3.4 * m) pieces += rect("st14", x + width - 0.7 * m, y + 10, 0.6 * m, std::min(depth - 20, 1.8 * m));
+    const double bedY = y + 8.0;
+    piece(bedX, bedY, 1.6 * m, 2.0 * m);
+    piece(bedX + 0.1 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
+    piece(bedX + 0.85 * m, bedY + 0.1 * m, 0.65 * m, 0.4 * m);
+    piece(bedX - 0.55 * m, bedY, 0.45 * m, 0.4 * m);
+    piece(bedX + 1.7 * m, bedY, 0.45 * m, 0.4 * m);
+    if (width > 3.4 * m) piece(x + width - 0.7 * m, y + 10, 0.6 * m, std::min(depth - 20, 1.8 * m));
   }
   return pieces;
 }
 
-// The bathroom's fittings: a bath, a basin and a toilet, on a grid of 30 cm tiles.
-std::string bathroom(double x, double y, double width, double depth) {
+// The bathroom's tiles: a grid of 30 cm, part of its floor.
+std::string tiles(double x, double y, double width, double depth) {
   const double m = kPixelsPerMetre;
-  std::string tiles;
-  for (double across = x + 0.3 * m; across < x + width; across += 0.3 * m) tiles += line("st10", across, y, across, y + depth);
-  for (double down = y + 0.3 * m; down < y + depth; down += 0.3 * m) tiles += line("st10", x, down, x + width, down);
-  // The bath along the bottom wall, the basin and the toilet above it.
-  const double bath = y + depth - 6 - 0.75 * m;
-  return tiles + rect("st14", x + 6, bath, std::min(width - 12, 1.7 * m), 0.75 * m) +
-         ellipse("st14", x + 6 + std::min(width - 12, 1.7 * m) / 2, bath + 0.37 * m, std::min(width - 12, 1.7 * m) / 2 - 6,
-                 0.28 * m) +
-         ellipse("st14", x + 0.5 * m, bath - 0.3 * m, 0.25 * m, 0.18 * m) +
-         rect("st14", x + width - 0.55 * m, bath - 0.25 * m, 0.4 * m, 0.2 * m) +
-         ellipse("st14", x + width - 0.35 * m, bath - 0.45 * m, 0.18 * m, 0.2 * m);
+  std::string lines;
+  for (double across = x + 0.3 * m; across < x + width; across += 0.3 * m) lines += line("st10", across, y, across, y + depth);
+  for (double down = y + 0.3 * m; down < y + depth; down += 0.3 * m) lines += line("st10", x, down, x + width, down);
+  return lines;
 }
 
-// A door of 0.9 m hinged at (x, y), opening into the room below it: the
-// library's door symbol placed there.
+// The bathroom's fittings in one row along its bottom wall, leaving the rest
+// of the room free: a bath where the room is wide enough, else a shower
+// tray; a toilet and a basin beside it.
+Pieces bathroom(double x, double y, double width, double depth) {
+  const double m = kPixelsPerMetre;
+  Pieces pieces;
+  const auto piece = [&](double left, double top, double across, double down) {
+    pieces.svg += rect("st14", left, top, across, down);
+    pieces.boxes.push_back({left, top, across, down});
+  };
+  const auto oval = [&](double cx, double cy, double rx, double ry) {
+    pieces.svg += ellipse("st14", cx, cy, rx, ry);
+    pieces.boxes.push_back({cx - rx, cy - ry, 2 * rx, 2 * ry});
+  };
+  const double bottom = y + depth - 4;
+  const bool bath = width >= 2.9 * m;
+  const double tub = bath ? 1.5 * m : 0.75 * m;
+  piece(x + 6, bottom - 0.75 * m, tub, 0.75 * m);
+  if (bath)
+    oval(x + 6 + tub / 2, bottom - 0.37 * m, tub / 2 - 6, 0.28 * m);
+  else
+    oval(x + 6 + tub / 2, bottom - 0.37 * m, 0.08 * m, 0.08 * m);
+  const double toilet = x + 6 + tub + 4;
+  piece(toilet, bottom - 0.2 * m, 0.4 * m, 0.2 * m);
+  oval(toilet + 0.2 * m, bottom - 0.2 * m - 0.22 * m, 0.18 * m, 0.22 * m);
+  const double basin = toilet + 0.4 * m + 4;
+  piece(basin, bottom - 0.4 * m, 0.5 * m, 0.4 * m);
+  oval(basin + 0.25 * m, bottom - 0.2 * m, 0.18 * m, 0.13 * m);
+  return pieces;
+}
+
+constexpr double kDoorLeaf = 0.9 * kPixelsPerMetre;
 std::string door(double x, double y) {
-  const double leaf = 0.9 * kPixelsPerMetre;
+  const double leaf = kDoorLeaf;
   return "\t<use xlink:href=\"#Door\" width=\"" + n(leaf) + "\" height=\"" + n(leaf) + "\" x=\"" + n(x) + "\" y=\"" +
          n(y) + "\" style=\"overflow:visible;\"/>\n";
+}
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t characters(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A room's label: its name (a long one broken after its hyphen) over its
+// area, first baseline at (x, y), turned a quarter to read upwards in a room
+// too narrow for it, as architects do.
+struct LabelText {
+  std::vector<std::string> name;
+  std::string area;
+};
+
+struct Label {
+  double x, y;
+  bool upright;
+};
+
+constexpr double kNameLine = 20;
+constexpr double kAreaLine = 22;
+
+std::string labelMarkup(const Label& at, const LabelText& text) {
+  const bool turned = !at.upright;
+  const double x = turned ? 0 : at.x;
+  const double y = turned ? 0 : at.y;
+  std::string lines;
+  for (std::size_t index = 0; index < text.name.size(); ++index)
+    lines += "<tspan x=\"" + n(x) + "\" y=\"" + n(y + kNameLine * double(index)) + "\">" + text.name[index] + "</tspan>";
+  lines += "<tspan x=\"" + n(x) + "\" y=\"" + n(y + kNameLine * double(text.name.size() - 1) + kAreaLine) +
+           "\" class=\"st8\">" + text.area + "</tspan>";
+  const std::string placed = turned ? " transform=\"matrix(0 -1 1 0 " + n(at.x) + " " + n(at.y) + ")\"" : "";
+  return "\t<text" + placed + " class=\"st7\">" + lines + "</text>\n";
+}
+
+// The box a label covers: generous per character, as the font the kiosk
+// finds may be wider than the editor's.
+Box labelBox(const Label& at, const LabelText& text) {
+  double along = characters(text.area) * 9.0;
+  for (const std::string& line : text.name) along = std::max(along, characters(line) * 10.0);
+  along += 4;
+  const double across = 13 + kNameLine * double(text.name.size() - 1) + kAreaLine + 4;
+  if (at.upright) return {at.x - 2, at.y - 13, along, across};
+  return {at.x - 13, at.y - along + 2, across, along};
+}
+
+// The ways to write a room's label, the plainest first.
+std::vector<LabelText> labelTexts(const std::string& name, const std::string& area) {
+  std::vector<LabelText> texts{{{name}, area}};
+  if (const auto hyphen = name.find('-'); hyphen != std::string::npos)
+    texts.push_back({{name.substr(0, hyphen + 1), name.substr(hyphen + 1)}, area});
+  return texts;
+}
+
+// A room's label placed nearest the room's middle where it stands inside its
+// walls and clear of everything placed in the room: clear of the doors'
+// swings too where there is room for it, upright and on one line when it can be.
+std::string placedLabel(const Box& room, const std::string& name, const std::string& area,
+                        const std::vector<Box>& taken, const std::vector<Box>& doors) {
+  constexpr double kWall = 10;   // the outer wall's half and its hatching
+  constexpr double kClear = 3;   // between a label and a piece of furniture
+  const Box inner{room.x + kWall, room.y + kWall, room.width - 2 * kWall, room.height - 2 * kWall};
+  const double middleX = room.x + room.width / 2;
+  const double middleY = room.y + room.height / 2;
+  std::vector<Box> furnitureAndDoors = taken;
+  furnitureAndDoors.insert(furnitureAndDoors.end(), doors.begin(), doors.end());
+  const std::vector<LabelText> texts = labelTexts(name, area);
+  for (const std::vector<Box>* obstacles : std::initializer_list<const std::vector<Box>*>{&furnitureAndDoors, &taken})
+    for (const LabelText& text : texts)
+      for (const bool upright : {true, false}) {
+        std::optional<Label> best;
+        double nearest = 0;
+        for (double y = inner.y; y <= inner.y + inner.height + 200; y += 2)
+          for (double x = inner.x; x <= inner.x + inner.width + 20; x += 2) {
+            const Label at{x, y, upright};
+            const Box box = labelBox(at, text);
+            if (!box.inside(inner)) continue;
+            const Box margin{box.x - kClear, box.y - kClear, box.width + 2 * kClear, box.height + 2 * kClear};
+            if (std::any_of(obstacles->begin(), obstacles->end(), [&](const Box& piece) { return margin.overlaps(piece); }))
+              continue;
+            const double distance = std::hypot(box.x + box.width / 2 - middleX, box.y + box.height / 2 - middleY);
+            if (!best || distance < nearest) {
+              best = at;
+              nearest = distance;
+            }
+          }
+        if (best) return labelMarkup(*best, text);
+      }
+  // No free place (a room smaller than any plan the catalogue has): its corner.
+  return labelMarkup({inner.x + 2, inner.y + 14, true}, texts.front());
 }
 
 std::string group(const std::string& id, const std::string& shapes, const std::string& attributes = "") {
@@ -273,23 +437,31 @@ std::string apartmentPlan(const Apartment& apartment) {
   const double top = kMargin;
 
   // The hall and the bathroom take a strip on the entrance side.
-  const double strip = std::max(1.9, widthMetres * 0.2) * kPixelsPerMetre;
-  const double hallDepth = depth * 0.58;
+  const double strip = std::max(2.6, widthMetres * 0.22) * kPixelsPerMetre;
+  const double hallDepth = depth - std::max(depth * 0.42, 2.4 * kPixelsPerMetre);
   const std::vector<Zone> zones = livingZones(apartment);
 
-  std::string floors =
-      rect("st1", left, top, strip, hallDepth) + rect("st2", left, top + hallDepth, strip, depth - hallDepth);
+  std::string floors = rect("st1", left, top, strip, hallDepth) + rect("st2", left, top + hallDepth, strip, depth - hallDepth) +
+                       tiles(left, top + hallDepth, strip, depth - hallDepth);
   std::string walls = rect("st3", left, top, width, depth) +
                       line("st4", left, top + hallDepth, left + strip, top + hallDepth) +
                       line("st4", left + strip, top, left + strip, top + depth);
   std::string windows;
-  std::string doors = door(left + strip * 0.3, top + hallDepth);
-  std::string fittings = bathroom(left, top + hallDepth, strip, depth - hallDepth);
+  std::string doors;
+  Pieces fittings = bathroom(left, top + hallDepth, strip, depth - hallDepth);
+  std::vector<Box> swings;
+  const auto placeDoor = [&](double x, double y) {
+    doors += door(x, y);
+    swings.push_back({x, y, kDoorLeaf, kDoorLeaf});
+  };
+  placeDoor(left + strip * 0.3, top + hallDepth);
   std::string dimensions = dimension(left, left + width, top - 30) + dimension(left, left + strip, top - 14);
-  std::string labels =
-      label(left + 12, top + 30, "Прихожая", areaLabel(strip * hallDepth / kPixelsPerMetre / kPixelsPerMetre)) +
-      label(left + 12, top + hallDepth + 30, apartment.twoBathrooms ? "Санузлы" : "Санузел",
-            areaLabel(strip * (depth - hallDepth) / kPixelsPerMetre / kPixelsPerMetre));
+  struct Room {
+    std::string name;
+    Box box;
+  };
+  std::vector<Room> rooms{{"Прихожая", {left, top, strip, hallDepth}},
+                          {apartment.twoBathrooms ? "Санузлы" : "Санузел", {left, top + hallDepth, strip, depth - hallDepth}}};
 
   // Rooms in rows of at most three; the rows' outer walls are the facades.
   const std::size_t rows = (zones.size() + 2) / 3;
@@ -308,14 +480,19 @@ std::string apartmentPlan(const Apartment& apartment) {
       floors += rect("st1", x, y, zoneWidth, rowDepth);
       if (index > first) walls += line("st4", x, y, x, y + rowDepth);
       windows += rect("st5", x + zoneWidth * 0.25, facadeBelow ? y + rowDepth - 6 : y - 6, zoneWidth * 0.5, 12);
-      doors += door(x + 6, facadeBelow ? y + 8 : y + rowDepth - 0.9 * kPixelsPerMetre - 8);
+      placeDoor(x + 6, facadeBelow ? y + 8 : y + rowDepth - kDoorLeaf - 8);
       fittings += furniture(zones[index].name, x, y, zoneWidth, rowDepth);
       if (row == 0) dimensions += dimension(x, x + zoneWidth, top - 14);
-      labels += label(x + 12, y + rowDepth / 2 - 6, zones[index].name,
-                      areaLabel(zoneWidth * rowDepth / kPixelsPerMetre / kPixelsPerMetre));
+      rooms.push_back({zones[index].name, {x, y, zoneWidth, rowDepth}});
       x += zoneWidth;
     }
   }
+  // Labels last: each keeps clear of what the rooms hold.
+  std::string labels;
+  for (const Room& room : rooms)
+    labels += placedLabel(room.box, room.name,
+                          areaLabel(room.box.width * room.box.height / kPixelsPerMetre / kPixelsPerMetre), fittings.boxes,
+                          swings);
   if (apartment.bathroomWindow) windows += rect("st5", left - 6, top + hallDepth + 20, 12, 40);
 
   std::string outdoor;
@@ -333,7 +510,7 @@ std::string apartmentPlan(const Apartment& apartment) {
   document += clipPaths(left, top, width, depth, left + strip, outside);
   document += group("Floors", floors);
   if (!outdoor.empty()) document += group("Outdoor", outdoor);
-  document += group("Furniture", fittings, " class=\"st17\"");
+  document += group("Furniture", fittings.svg, " class=\"st17\"");
   document += group("Walls", walls);
   document += group("Hatching", hatching(left, top, width, depth));
   document += group("Windows", windows);

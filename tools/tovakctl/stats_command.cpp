@@ -49,12 +49,13 @@ std::optional<StatsOptions> parse(QStringList& arguments) {
   return options;
 }
 
+// What the report covers, in the office's language as the report itself.
 QString heading(const StatsOptions& options) {
-  QString days = QStringLiteral("every day recorded");
+  QString days = QStringLiteral("все записанные дни");
   if (!options.since.isEmpty() || !options.until.isEmpty())
-    days = QStringLiteral("days %1 to %2").arg(options.since.isEmpty() ? QStringLiteral("(first)") : options.since,
-                                              options.until.isEmpty() ? QStringLiteral("(last)") : options.until);
-  return QStringLiteral("Visit log %1, %2 (a visit: touches at most %3 s apart)")
+    days = QStringLiteral("дни с %1 по %2").arg(options.since.isEmpty() ? QStringLiteral("первого") : options.since,
+                                               options.until.isEmpty() ? QStringLiteral("последний") : options.until);
+  return QStringLiteral("Журнал посещений %1, %2 (посещение: касания не более чем через %3 с)")
       .arg(options.db, days)
       .arg(std::chrono::duration_cast<std::chrono::seconds>(tovak::stats::kVisitGap).count());
 }
@@ -82,16 +83,19 @@ QCoro::Task<int> run(QStringList arguments) {
     co_return 2;
   }
   std::vector<tovak::stats::StatsTable> tables;
+  std::vector<tovak::stats::KeyFigure> figures;
   try {
     tovak::SqliteDatabase db(options->db, tovak::SqliteDatabase::Mode::ReadOnly);
-    tables = tovak::stats::statsTables(tovak::visit_table::read(db, options->since, options->until));
+    const std::vector<tovak::VisitRow> rows = tovak::visit_table::read(db, options->since, options->until);
+    tables = tovak::stats::statsTables(rows);
+    figures = tovak::stats::keyFigures(rows);
     if (!options->csv.isEmpty()) tovak::stats::writeCsvFiles(options->csv, tables);
-    if (!options->html.isEmpty()) writeFile(options->html, tovak::stats::htmlPage(heading(*options), tables));
+    if (!options->html.isEmpty()) writeFile(options->html, tovak::stats::htmlPage(heading(*options), figures, tables));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tovakctl stats: %s: %s\n", options->db.toUtf8().constData(), error.what());
     co_return 1;
   }
-  const QByteArray text = tovak::stats::textReport(heading(*options), tables).toUtf8();
+  const QByteArray text = tovak::stats::textReport(heading(*options), figures, tables).toUtf8();
   std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
   co_return 0;
 }
@@ -100,7 +104,7 @@ QCoro::Task<int> run(QStringList arguments) {
 
 Command statsCommand() {
   return {QStringLiteral("stats"), QString::fromLatin1(kUsage),
-          QStringLiteral("summarise the visit log: visits, most opened apartments and floors, filters"), run};
+          QStringLiteral("summarise the visit log: visits, cards with a code, most opened apartments and floors, filters"), run};
 }
 
 }  // namespace tovakctl

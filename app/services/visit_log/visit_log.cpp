@@ -93,8 +93,13 @@ void VisitLog::record(VisitRow row) {
   const QDateTime now = QDateTime::currentDateTime();
   row.atMs = now.toMSecsSinceEpoch();
   row.localTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  pending_.push_back(std::move(row));
-  if (pending_.size() >= kBatchRows)
+  if (row.kind == VisitKind::cardOpened) lastCard_ = CardRowKey{row.atMs, row.localTime, row.flatId};
+  pending_.rows.push_back(std::move(row));
+  batchSoon();
+}
+
+void VisitLog::batchSoon() {
+  if (pending_.rows.size() + pending_.codesShown.size() >= kBatchRows)
     sendBatch();
   else if (!batchTimer_.isActive())
     batchTimer_.start();
@@ -145,5 +150,12 @@ void VisitLog::videoPageTouched(const QString& control) {
 }
 
 void VisitLog::attractLoopStarted() { record(row(VisitKind::attractLoopStarted)); }
+
+void VisitLog::codeShown(const QString& flatId) {
+  // Another card opened since (or none recorded): no row of this card to mark.
+  if (!writer_ || lastCard_.flatId.isEmpty() || lastCard_.flatId != flatId) return;
+  pending_.codesShown.push_back(std::exchange(lastCard_, {}));
+  batchSoon();
+}
 
 }  // namespace tovak

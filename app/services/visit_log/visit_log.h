@@ -58,14 +58,19 @@ class VisitLog : public QObject {
   // `control`: what was touched on the video page.
   void videoPageTouched(const QString& control);
   void attractLoopStarted();
+  // The card of `flatId`, the last card opened, showed the apartment's QR
+  // code: its row says so.
+  void codeShown(const QString& flatId);
 
  private:
   void record(VisitRow row);
   void sendBatch();
+  void batchSoon();
 
   QString path_;
   std::unique_ptr<VisitLogWriter> writer_;
-  std::vector<VisitRow> pending_;
+  VisitBatch pending_;
+  CardRowKey lastCard_;
   QTimer batchTimer_;
 };
 

@@ -43,7 +43,7 @@ VisitLogWriter::~VisitLogWriter() {
   thread_.join();
 }
 
-void VisitLogWriter::write(std::vector<VisitRow> batch) {
+void VisitLogWriter::write(VisitBatch batch) {
   {
     std::lock_guard lock(mutex_);
     batches_.push_back(std::move(batch));
@@ -51,7 +51,7 @@ void VisitLogWriter::write(std::vector<VisitRow> batch) {
   wake_.notify_one();
 }
 
-bool VisitLogWriter::store(std::unique_ptr<SqliteDatabase>& db, const std::vector<VisitRow>& batch) {
+bool VisitLogWriter::store(std::unique_ptr<SqliteDatabase>& db, const VisitBatch& batch) {
   try {
     if (!db) db = openForWriting(path_);
     if (!batch.empty()) visit_table::append(*db, batch);
@@ -71,7 +71,7 @@ void VisitLogWriter::run() {
   std::unique_ptr<SqliteDatabase> db;
   store(db, {});
   for (;;) {
-    std::vector<VisitRow> batch;
+    VisitBatch batch;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return finishing_ || !batches_.empty(); });
@@ -81,7 +81,7 @@ void VisitLogWriter::run() {
     }
     const bool attemptDue = db || std::chrono::steady_clock::now() - lastFailure_ >= retryInterval_;
     if (!attemptDue || !store(db, batch)) {
-      dropped_ += batch.size();
+      dropped_ += batch.rows.size();
       continue;
     }
     if (std::exchange(failing_, false)) reports_.resumed(std::exchange(dropped_, 0));

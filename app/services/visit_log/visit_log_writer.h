@@ -47,20 +47,20 @@ class VisitLogWriter {
   VisitLogWriter(const VisitLogWriter&) = delete;
   VisitLogWriter& operator=(const VisitLogWriter&) = delete;
 
-  void write(std::vector<VisitRow> batch);
+  void write(VisitBatch batch);
 
  private:
   void run();
   // Writes the batch, opening the database first where needed; false when
   // either failed (the connection is then let go).
-  bool store(std::unique_ptr<SqliteDatabase>& db, const std::vector<VisitRow>& batch);
+  bool store(std::unique_ptr<SqliteDatabase>& db, const VisitBatch& batch);
 
   const QString path_;
   const Reports reports_;
   const std::chrono::milliseconds retryInterval_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::vector<VisitRow>> batches_;
+  std::deque<VisitBatch> batches_;
   bool finishing_ = false;
   // Worker thread only.
   bool failing_ = false;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tovak {
 
@@ -34,6 +35,9 @@ bool isTouch(VisitKind kind);
 inline const QString kOpenedFromPlan = QStringLiteral("plan");
 inline const QString kOpenedFromList = QStringLiteral("list");
 
+// The detail of a card's row whose card showed the apartment's QR code.
+inline const QString kCodeShown = QStringLiteral("code");
+
 // The number in the section's title: 1 for the first, 2 for the second.
 std::int64_t sectionNumber(Sections section);
 
@@ -50,6 +54,28 @@ struct VisitRow {
   QString detail;      // the filter's choices as JSON; the video page's control
 
   bool operator==(const VisitRow&) const = default;
+};
+
+}  // namespace tovak
+
+namespace tovak {
+
+// A row written before, named by when it was recorded and its apartment.
+struct CardRowKey {
+  std::int64_t atMs = 0;
+  QString localTime;
+  QString flatId;
+
+  bool operator==(const CardRowKey&) const = default;
+};
+
+// What the worker writes in one transaction: new rows, then the card rows
+// (new or written before) whose card showed its code.
+struct VisitBatch {
+  std::vector<VisitRow> rows;
+  std::vector<CardRowKey> codesShown;
+
+  bool empty() const { return rows.empty() && codesShown.empty(); }
 };
 
 }  // namespace tovak

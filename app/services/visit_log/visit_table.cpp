@@ -23,9 +23,10 @@ void create(SqliteDatabase& db) {
       "CREATE INDEX IF NOT EXISTS visit_events_by_local_time ON visit_events (local_time);");
 }
 
-void append(SqliteDatabase& db, const std::vector<VisitRow>& rows) {
+void append(SqliteDatabase& db, const VisitBatch& batch) {
   db.execute("BEGIN IMMEDIATE");
   try {
+    const std::vector<VisitRow>& rows = batch.rows;
     SqliteStatement insert = db.prepare(
         "INSERT INTO visit_events (at_ms, local_time, kind, section, floor, floor_id, flat_id, flat_number,"
         " opened_from, detail) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -42,6 +43,19 @@ void append(SqliteDatabase& db, const std::vector<VisitRow>& rows) {
       insert.bind(10, row.detail);
       insert.step();
       insert.reset();
+    }
+    // Found through the index on local time; a row dropped while the disk
+    // failed is not there to mark.
+    SqliteStatement mark = db.prepare(
+        "UPDATE visit_events SET detail = ? WHERE local_time = ? AND at_ms = ? AND kind = ? AND flat_id = ?");
+    for (const CardRowKey& card : batch.codesShown) {
+      mark.bind(1, kCodeShown);
+      mark.bind(2, card.localTime);
+      mark.bind(3, card.atMs);
+      mark.bind(4, visitKindName(VisitKind::cardOpened));
+      mark.bind(5, card.flatId);
+      mark.step();
+      mark.reset();
     }
     db.execute("COMMIT");
   } catch (...) {

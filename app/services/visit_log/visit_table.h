@@ -18,8 +18,8 @@ namespace visit_table {
 
 // Creates the table and its index where they are missing.
 void create(SqliteDatabase& db);
-// The rows in one transaction: all of them or none.
-void append(SqliteDatabase& db, const std::vector<VisitRow>& rows);
+// The batch in one transaction: all of it or none.
+void append(SqliteDatabase& db, const VisitBatch& batch);
 // Every row whose local day lies from `since` to `until` (both "yyyy-MM-dd",
 // both included; empty: no bound), in the order they were written. Raises
 // SqliteError, or std::runtime_error for a row of an unknown kind.

@@ -53,18 +53,20 @@ TEST_F(StatsCommandTest, TheTerminalSummaryShowsEveryTableWithItsFigures) {
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
   const QStringList lines = run.out.split('\n');
-  EXPECT_TRUE(lines.first().startsWith("Visit log " + db() + ", every day recorded")) << lines.first().toStdString();
+  EXPECT_TRUE(lines.first().startsWith("Журнал посещений " + db() + ", все записанные дни")) << lines.first().toStdString();
   // Columns are padded to line up; the figures are what counts here.
   QStringList cells;
   for (const QString& line : lines) cells << line.simplified();
-  for (const char* line : {"visits 5", "share of visits that reached a card (%) 60.0", "2024-05-06 3", "234 601 2",
-                           "plan 3", "rooms: 2 комн. 2"})
+  for (const char* line : {"Посещения: 5", "Дошли до карточки квартиры: 60,0 % (3 из 5 посещений)",
+                           "Карточки с QR-кодом: 2", "Чаще всего открывали: кв. 234 (карточка открыта 2 раза)",
+                           "посещения 5", "доля посещений, дошедших до карточки (%) 60.0",
+                           "карточки, показавшие QR-код квартиры 2", "2024-05-06 3", "234 601 2",
+                           "с плана этажа 3", "комнаты: 2 комн. 2"})
     EXPECT_TRUE(cells.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
-  for (const char* title : {"Summary", "Visits per day", "Visits per hour of the day (when each began)",
-                            "Most opened apartments", "Most opened floor plans",
-                            "Apartment cards opened from the floor plan and from the list",
-                            "Filter choices most applied"})
-    EXPECT_TRUE(lines.contains(title)) << title;
+  for (const char* title : {"Сводка", "Посещения по дням", "Посещения по часам суток (по началу посещения)",
+                            "Чаще всего открываемые квартиры", "Чаще всего открываемые планы этажей",
+                            "Откуда открыты карточки квартир", "Чаще всего выбираемые условия фильтра"})
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(title))) << title;
 }
 
 TEST_F(StatsCommandTest, CsvFilesHoldTheSameTablesUnderTheirColumns) {
@@ -72,13 +74,13 @@ TEST_F(StatsCommandTest, CsvFilesHoldTheSameTablesUnderTheirColumns) {
   const CommandRun run = tovakctl({"--db", db(), "--since", "2024-05-07", "--csv", folder});
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   const std::vector<std::pair<QString, QString>> headers = {
-      {"summary.csv", "figure,value"},
-      {"visits_per_day.csv", "day,visits"},
-      {"visits_per_hour.csv", "hour,visits"},
-      {"top_apartments.csv", "number,flat_id,cards_opened"},
-      {"top_floors.csv", "section,floor,plans_opened,tiles_touched"},
-      {"card_origins.csv", "opened_from,cards"},
-      {"filters.csv", "choice,applied"},
+      {"summary.csv", "показатель,значение"},
+      {"visits_per_day.csv", "день,посещения"},
+      {"visits_per_hour.csv", "час,посещения"},
+      {"top_apartments.csv", "номер,id квартиры,открыта карточка"},
+      {"top_floors.csv", "секция,этаж,открыт план,касания плитки"},
+      {"card_origins.csv", "откуда,карточки"},
+      {"filters.csv", "условие,применено"},
   };
   QStringList names;
   for (const auto& [name, header] : headers) {
@@ -88,9 +90,10 @@ TEST_F(StatsCommandTest, CsvFilesHoldTheSameTablesUnderTheirColumns) {
   }
   names.sort();
   EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), names);
-  EXPECT_TRUE(readText(QDir(folder).filePath("summary.csv")).contains("\r\nvisits,2\r\n"));
-  EXPECT_EQ(readText(QDir(folder).filePath("visits_per_day.csv")), "day,visits\r\n2024-05-07,2\r\n");
-  EXPECT_EQ(readText(QDir(folder).filePath("top_apartments.csv")), "number,flat_id,cards_opened\r\n234,601,2\r\n");
+  EXPECT_TRUE(readText(QDir(folder).filePath("summary.csv")).contains("\r\nпосещения,2\r\n"));
+  EXPECT_TRUE(readText(QDir(folder).filePath("summary.csv")).contains("\r\n\"карточки, показавшие QR-код квартиры\",1\r\n"));
+  EXPECT_EQ(readText(QDir(folder).filePath("visits_per_day.csv")), "день,посещения\r\n2024-05-07,2\r\n");
+  EXPECT_EQ(readText(QDir(folder).filePath("top_apartments.csv")), "номер,id квартиры,открыта карточка\r\n234,601,2\r\n");
 }
 
 TEST_F(StatsCommandTest, TheHtmlPageIsWrittenBesideTheSummary) {
@@ -99,7 +102,7 @@ TEST_F(StatsCommandTest, TheHtmlPageIsWrittenBesideTheSummary) {
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   const QString html = readText(page);
   EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
-  EXPECT_TRUE(html.contains("days (first) to 2024-05-06"));
+  EXPECT_TRUE(html.contains("дни с первого по 2024-05-06"));
   EXPECT_EQ(html.count("<svg "), 6);
   EXPECT_FALSE(run.out.isEmpty()) << "the summary is printed all the same";
 }
@@ -112,7 +115,7 @@ TEST_F(StatsCommandTest, WithoutDbTheKiosksOwnVisitLogIsRead) {
   file.close();
   const CommandRun run = tovakctl({"--env", env});
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-  EXPECT_TRUE(run.out.startsWith("Visit log " + db())) << run.out.left(200).toStdString();
+  EXPECT_TRUE(run.out.startsWith("Журнал посещений " + db())) << run.out.left(200).toStdString();
 }
 
 struct MistakeCase {

@@ -4,13 +4,17 @@
 // way the kiosk asks.
 
 #include "demo_server.h"
+#include "services/apartment_link/apartment_link.h"
 #include "src/domain/models/article.h"
 #include "src/repositories/flats_repository.h"
 #include "src/repositories/house_repository.h"
 #include "support/event_loop.h"
 #include "tovak_app.h"
 
+#include <QUrl>
 #include <QXmlStreamReader>
+
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +291,54 @@ TEST_F(DemoServerTest, PlansAreWrittenTheWayVectorEditorsExportThem) {
     EXPECT_GE(groups, 4);
     EXPECT_GE(classedShapesInGroups, 10);
   }
+}
+
+// Where the QR code on a demo card leads: the apartment's own page, with the
+// plan the kiosk shows; a sold apartment's page says it is gone.
+TEST_F(DemoServerTest, TheApartmentsPublicPageShowsItsFiguresAndPlan) {
+  const std::vector<FlatNewInfo> page = test::await(flats.getAllSections());
+  ASSERT_FALSE(page.empty());
+  const FlatNewInfo& flat = page.front();
+  const std::variant<ApartmentLink, QString> link = ApartmentLink::parse(server_->baseUrl() + "/flats/{id}");
+  ASSERT_TRUE(std::holds_alternative<ApartmentLink>(link));
+  const QUrl address(*std::get<ApartmentLink>(link).addressFor(flat));
+  httplib::Client client("127.0.0.1", address.port());
+  const auto answer = client.Get(address.path().toStdString());
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->get_header_value("Content-Type"), "text/html; charset=utf-8");
+
+  // The page read as XML: every element closed, every text escaped.
+  QXmlStreamReader reader(QByteArray::fromStdString(answer->body));
+  QString heading, plan, script;
+  QStringList facts;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (!reader.isStartElement()) continue;
+    if (reader.name() == QLatin1String("h1")) heading = reader.readElementText();
+    if (reader.name() == QLatin1String("dd")) facts << reader.readElementText();
+    if (reader.name() == QLatin1String("img")) plan = reader.attributes().value("src").toString();
+    if (reader.name() == QLatin1String("script")) script = "a script";
+  }
+  ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  EXPECT_EQ(heading, QStringLiteral("Квартира № %1").arg(flat.number));
+  ASSERT_EQ(facts.size(), 4) << facts.join(" | ").toStdString();
+  EXPECT_EQ(facts[0], flat.studio ? QStringLiteral("Студия")
+                      : flat.euro ? QStringLiteral("Евро-%1").arg(flat.room)
+                                  : QStringLiteral("%1-комнатная").arg(flat.room));
+  EXPECT_EQ(facts[1], QString::number(flat.area, 'f', 1).replace('.', ',') + QStringLiteral(" м²"));
+  EXPECT_EQ(facts[2], QStringLiteral("%1 из 16").arg(flat.floor));
+  EXPECT_EQ(facts[3].remove(' '), QStringLiteral("%1₽").arg(flat.actual_price));
+  EXPECT_TRUE(script.isEmpty());
+  EXPECT_EQ(plan, QUrl(flat.big_layout).path()) << "the plan the card shows";
+  const auto planAnswer = client.Get(plan.toStdString());
+  ASSERT_TRUE(planAnswer);
+  EXPECT_EQ(planAnswer->status, 200);
+
+  const auto gone = client.Get("/flats/1");
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->status, 404);
+  EXPECT_NE(gone->body.find("Квартира не найдена"), std::string::npos);
 }
 
 TEST_F(DemoServerTest, SeveralRequestsMayBeUnderWayAtOnce) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 namespace tovak {
 namespace {
@@ -110,6 +111,45 @@ TEST(DemoPlanDrawing, ABalconysHatchIsDrawnInsideItAndCutAtItsEdge) {
   // The hatch runs beyond the balcony; above it, in the rooms, nothing of it shows.
   const QRect above = area(x + width * 0.6, y - height * 0.5, width * 0.3, height * 0.3);
   EXPECT_EQ(pixelsNear(drawn.image, above, hatch, 8), 0);
+}
+
+// The plan with only the named layers shown.
+std::string onlyLayers(std::string source, const std::set<std::string>& shown) {
+  for (const char* layer : {"Floors", "Outdoor", "Furniture", "Walls", "Hatching", "Windows", "Doors", "Dimensions", "Labels"})
+    if (!shown.count(layer)) {
+      const std::string opening = std::string("<g id=\"") + layer + "\"";
+      if (const auto at = source.find(opening); at != std::string::npos)
+        source.insert(at + opening.size(), " display=\"none\"");
+    }
+  return source;
+}
+
+// Drawn as the card draws them, no room's name or area touches a wall, a
+// window or a piece of furniture, in any plan the demo serves.
+TEST(DemoPlanDrawing, EveryRoomsLabelStandsClearOfWallsDoorsAndFurniture) {
+  const demo::Catalogue catalogue;
+  std::set<std::string> seen;
+  for (const demo::Apartment& apartment : catalogue.apartments()) {
+    std::string source = demo::apartmentPlan(apartment);
+    // Plans that differ only by their id are drawn once.
+    const auto id = source.find("id=\"plan_");
+    if (!seen.insert(source.substr(0, id) + source.substr(source.find('"', id + 4))).second) continue;
+    SCOPED_TRACE("apartment " + std::to_string(apartment.id));
+    const QImage labels = draw(onlyLayers(source, {"Labels"}), 860).image;
+    const QImage rest = draw(onlyLayers(source, {"Furniture", "Walls", "Hatching", "Windows"}), 860).image;
+    ASSERT_EQ(labels.size(), rest.size());
+    int ink = 0;
+    int touching = 0;
+    for (int y = 0; y < labels.height(); ++y)
+      for (int x = 0; x < labels.width(); ++x) {
+        if (qGray(labels.pixel(x, y)) >= 220) continue;
+        ++ink;
+        if (qGray(rest.pixel(x, y)) < 240) ++touching;
+      }
+    EXPECT_GT(ink, 500) << "the labels are drawn";
+    EXPECT_EQ(touching, 0) << "pixels where a label meets a wall, a window or furniture";
+  }
+  EXPECT_GT(seen.size(), 10u);
 }
 
 }  // namespace

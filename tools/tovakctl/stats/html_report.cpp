@@ -50,7 +50,7 @@ QString barChart(const StatsTable& table) {
   const double largest = largestOf(chart);
   const int height = std::max<int>(1, static_cast<int>(chart.values.size())) * kRowHeight + 8;
   QString svg = svgStart(table, kChartWidth, height);
-  if (chart.values.empty()) svg += svgText(0, 18, QStringLiteral("nothing recorded"));
+  if (chart.values.empty()) svg += svgText(0, 18, kNothingRecorded);
   for (std::size_t at = 0; at < chart.values.size(); ++at) {
     const int top = static_cast<int>(at) * kRowHeight + 4;
     const double length = largest > 0 ? chart.values[at] / largest * kBarArea : 0;
@@ -83,7 +83,7 @@ QString htmlTable(const StatsTable& table) {
   for (const QString& column : table.columns) html += QStringLiteral("<th>") + escaped(column) + QStringLiteral("</th>");
   html += QStringLiteral("</tr></thead><tbody>");
   if (table.rows.empty())
-    html += QStringLiteral("<tr><td colspan=\"%1\" class=\"none\">nothing recorded</td></tr>").arg(table.columns.size());
+    html += QStringLiteral("<tr><td colspan=\"%1\" class=\"none\">%2</td></tr>").arg(table.columns.size()).arg(kNothingRecorded);
   for (const QStringList& row : table.rows) {
     html += QStringLiteral("<tr>");
     for (const QString& cell : row) html += QStringLiteral("<td>") + escaped(cell) + QStringLiteral("</td>");
@@ -98,22 +98,42 @@ const char* const kStyle =
     "table{border-collapse:collapse;margin-top:1em}th,td{padding:.25em .8em;text-align:left;border-bottom:1px solid #e4e4ee}"
     "td:not(:first-child){text-align:right}.none{color:#888}"
     "svg{display:block;max-width:100%;height:auto}svg text{font:13px sans-serif;fill:#0d153a}svg rect{fill:#3b5bdb}"
-    "figure{margin:1em 0}";
+    "figure{margin:1em 0}details{margin-top:.5em}summary{cursor:pointer;color:#3b5bdb}"
+    ".figures{display:flex;flex-wrap:wrap;gap:1em;margin:1.5em 0}"
+    ".key{flex:1 1 12em;padding:1em 1.2em;border-radius:.6em;background:#eef1fb}"
+    ".key .value{font-size:2.6em;font-weight:700;line-height:1.1}.key .label{font-size:1.05em;margin-top:.3em}"
+    ".key .note{color:#667;font-size:.9em;margin-top:.2em}";
+
+// The key figures as large numbers, side by side.
+QString keyFiguresBlock(const std::vector<KeyFigure>& figures) {
+  QString html = QStringLiteral("<div class=\"figures\">\n");
+  for (const KeyFigure& figure : figures) {
+    html += QStringLiteral("<div class=\"key\"><div class=\"value\">%1</div><div class=\"label\">%2</div>")
+                .arg(escaped(figure.value), escaped(figure.label));
+    if (!figure.note.isEmpty()) html += QStringLiteral("<div class=\"note\">%1</div>").arg(escaped(figure.note));
+    html += QStringLiteral("</div>\n");
+  }
+  return html + QStringLiteral("</div>\n");
+}
 
 }  // namespace
 
-QString htmlPage(const QString& heading, const std::vector<StatsTable>& tables) {
+QString htmlPage(const QString& heading, const std::vector<KeyFigure>& figures, const std::vector<StatsTable>& tables) {
   QString html = QStringLiteral(
-                     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-                     "<title>Kiosk visits</title>\n<style>%1</style>\n</head>\n<body>\n<h1>Kiosk visits</h1>\n"
-                     "<p>%2</p>\n")
-                     .arg(QString::fromUtf8(kStyle), escaped(heading));
+                     "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                     "<title>%1</title>\n<style>%2</style>\n</head>\n<body>\n<h1>%1</h1>\n"
+                     "<p>%3</p>\n")
+                     .arg(kReportTitle, QString::fromUtf8(kStyle), escaped(heading));
+  html += keyFiguresBlock(figures);
   for (const StatsTable& table : tables) {
     html += QStringLiteral("<section id=\"%1\">\n<h2>%2</h2>\n").arg(escaped(table.name), escaped(table.title));
+    // A chart's numbers are folded under it; a table without a chart is the figures themselves.
     if (table.chart)
       html += QStringLiteral("<figure>") + (table.chart->columns ? columnChart(table) : barChart(table)) +
-              QStringLiteral("</figure>\n");
-    html += htmlTable(table) + QStringLiteral("\n</section>\n");
+              QStringLiteral("</figure>\n<details><summary>Таблица</summary>") + htmlTable(table) +
+              QStringLiteral("</details>\n</section>\n");
+    else
+      html += htmlTable(table) + QStringLiteral("\n</section>\n");
   }
   return html + QStringLiteral("</body>\n</html>\n");
 }

@@ -33,8 +33,8 @@ QString amount(double value) { return QString::number(value, 'f', 0); }
 QString range(const QJsonObject& choices, const QString& from, const QString& to) {
   const bool hasFrom = choices.contains(from), hasTo = choices.contains(to);
   if (hasFrom && hasTo) return amount(choices[from].toDouble()) + QStringLiteral("–") + amount(choices[to].toDouble());
-  if (hasFrom) return QStringLiteral("from ") + amount(choices[from].toDouble());
-  return QStringLiteral("up to ") + amount(choices[to].toDouble());
+  if (hasFrom) return QStringLiteral("от ") + amount(choices[from].toDouble());
+  return QStringLiteral("до ") + amount(choices[to].toDouble());
 }
 
 // The choices of one applied filter, each as the report names it; the
@@ -43,13 +43,13 @@ QStringList filterChoices(const QString& detail) {
   const QJsonObject choices = QJsonDocument::fromJson(detail.toUtf8()).object();
   QStringList named;
   for (const QJsonValue& key : choices[QStringLiteral("rooms")].toArray())
-    named << QStringLiteral("rooms: ") + roomToggleLabel(key.toString());
-  if (choices[QStringLiteral("euroLayout")].toBool()) named << QStringLiteral("euro layout");
+    named << QStringLiteral("комнаты: ") + roomToggleLabel(key.toString());
+  if (choices[QStringLiteral("euroLayout")].toBool()) named << QStringLiteral("европланировка");
   if (choices.contains(QStringLiteral("priceFrom")) || choices.contains(QStringLiteral("priceTo")))
-    named << QStringLiteral("price ") + range(choices, QStringLiteral("priceFrom"), QStringLiteral("priceTo"));
+    named << QStringLiteral("цена ") + range(choices, QStringLiteral("priceFrom"), QStringLiteral("priceTo"));
   if (choices.contains(QStringLiteral("floorFrom")) || choices.contains(QStringLiteral("floorTo")))
-    named << QStringLiteral("floors ") + range(choices, QStringLiteral("floorFrom"), QStringLiteral("floorTo"));
-  if (named.isEmpty()) named << QStringLiteral("nothing chosen");
+    named << QStringLiteral("этажи ") + range(choices, QStringLiteral("floorFrom"), QStringLiteral("floorTo"));
+  if (named.isEmpty()) named << QStringLiteral("ничего не выбрано");
   return named;
 }
 
@@ -62,27 +62,55 @@ StatsTable::Chart chartOf(const std::vector<QStringList>& rows, int labelColumn,
   return chart;
 }
 
+std::int64_t reachedCard(const std::vector<Visit>& visits) {
+  return std::count_if(visits.begin(), visits.end(), [](const Visit& visit) { return visit.reachedCard; });
+}
+
+QString shareOf(std::int64_t part, std::size_t whole) {
+  return whole == 0 ? kNoFigure : QString::number(100.0 * static_cast<double>(part) / static_cast<double>(whole), 'f', 1);
+}
+
+std::int64_t codesShown(const std::vector<VisitRow>& rows) {
+  return std::count_if(rows.begin(), rows.end(), [](const VisitRow& row) {
+    return row.kind == VisitKind::cardOpened && row.detail == kCodeShown;
+  });
+}
+
+// Cards opened per apartment, keyed by number first, so that equal counts
+// list the lower number first.
+std::map<std::pair<std::int64_t, QString>, int> cardsPerApartment(const std::vector<VisitRow>& rows) {
+  std::map<std::pair<std::int64_t, QString>, int> opened;
+  for (const VisitRow& row : rows)
+    if (row.kind == VisitKind::cardOpened) ++opened[{row.flatNumber.value_or(0), row.flatId}];
+  return opened;
+}
+
+// "кв. 107", or by its id where the row lacks the number.
+QString apartmentName(const std::pair<std::int64_t, QString>& key) {
+  return key.first ? QStringLiteral("кв. %1").arg(key.first) : QStringLiteral("id %1").arg(key.second);
+}
+
 StatsTable summary(const std::vector<VisitRow>& rows, const std::vector<Visit>& visits) {
-  const auto reached = std::count_if(visits.begin(), visits.end(), [](const Visit& visit) { return visit.reachedCard; });
+  const std::int64_t reached = reachedCard(visits);
   std::map<VisitKind, int> kinds;
   for (const VisitRow& row : rows) ++kinds[row.kind];
-  StatsTable table{QStringLiteral("summary"), QStringLiteral("Summary"), {QStringLiteral("figure"), QStringLiteral("value")}, {}, {}};
-  table.rows.push_back({QStringLiteral("first day"), rows.empty() ? QString() : day(rows.front())});
-  table.rows.push_back({QStringLiteral("last day"), rows.empty() ? QString() : day(rows.back())});
-  table.rows.push_back({QStringLiteral("visits"), QString::number(visits.size())});
-  table.rows.push_back({QStringLiteral("visits that reached a card"), QString::number(reached)});
-  table.rows.push_back({QStringLiteral("share of visits that reached a card (%)"),
-                        visits.empty() ? QStringLiteral("n/a") : QString::number(100.0 * reached / visits.size(), 'f', 1)});
+  StatsTable table{QStringLiteral("summary"), QStringLiteral("Сводка"), {QStringLiteral("показатель"), QStringLiteral("значение")}, {}, {}};
+  table.rows.push_back({QStringLiteral("первый день"), rows.empty() ? QString() : day(rows.front())});
+  table.rows.push_back({QStringLiteral("последний день"), rows.empty() ? QString() : day(rows.back())});
+  table.rows.push_back({QStringLiteral("посещения"), QString::number(visits.size())});
+  table.rows.push_back({QStringLiteral("посещения, дошедшие до карточки квартиры"), QString::number(reached)});
+  table.rows.push_back({QStringLiteral("доля посещений, дошедших до карточки (%)"), shareOf(reached, visits.size())});
+  table.rows.push_back({QStringLiteral("карточки, показавшие QR-код квартиры"), QString::number(codesShown(rows))});
   static const std::array<std::pair<VisitKind, const char*>, 9> counted = {{
-      {VisitKind::sectionChosen, "sections chosen"},
-      {VisitKind::floorTileTouched, "floor tiles touched"},
-      {VisitKind::floorPlanOpened, "floor plans opened"},
-      {VisitKind::cardOpened, "apartment cards opened"},
-      {VisitKind::listOpened, "apartment lists opened"},
-      {VisitKind::filterApplied, "filters applied"},
-      {VisitKind::aboutPageOpened, "about pages opened"},
-      {VisitKind::videoPageTouched, "touches on the video page"},
-      {VisitKind::attractLoopStarted, "attract loops started"},
+      {VisitKind::sectionChosen, "выбрана секция"},
+      {VisitKind::floorTileTouched, "касания плиток этажей"},
+      {VisitKind::floorPlanOpened, "открыты планы этажей"},
+      {VisitKind::cardOpened, "открыты карточки квартир"},
+      {VisitKind::listOpened, "открыт подбор квартиры"},
+      {VisitKind::filterApplied, "применены фильтры"},
+      {VisitKind::aboutPageOpened, "открыта страница «О комплексе»"},
+      {VisitKind::videoPageTouched, "касания на странице видео"},
+      {VisitKind::attractLoopStarted, "запуски заставки"},
   }};
   for (const auto& [kind, name] : counted) table.rows.push_back({QString::fromUtf8(name), QString::number(kinds[kind])});
   return table;
@@ -91,7 +119,7 @@ StatsTable summary(const std::vector<VisitRow>& rows, const std::vector<Visit>& 
 StatsTable visitsPerDay(const std::vector<VisitRow>& rows, const std::vector<Visit>& visits) {
   std::map<QString, int> perDay;
   for (const Visit& visit : visits) ++perDay[day(rows[visit.rows.front()])];
-  StatsTable table{QStringLiteral("visits_per_day"), QStringLiteral("Visits per day"), {QStringLiteral("day"), QStringLiteral("visits")}, {}, {}};
+  StatsTable table{QStringLiteral("visits_per_day"), QStringLiteral("Посещения по дням"), {QStringLiteral("день"), QStringLiteral("посещения")}, {}, {}};
   for (const auto& [each, count] : perDay) table.rows.push_back({each, QString::number(count)});
   table.chart = chartOf(table.rows, 0, 1);
   return table;
@@ -100,8 +128,8 @@ StatsTable visitsPerDay(const std::vector<VisitRow>& rows, const std::vector<Vis
 StatsTable visitsPerHour(const std::vector<VisitRow>& rows, const std::vector<Visit>& visits) {
   std::array<int, 24> perHour{};
   for (const Visit& visit : visits) ++perHour[static_cast<std::size_t>(hour(rows[visit.rows.front()]) % 24)];
-  StatsTable table{QStringLiteral("visits_per_hour"), QStringLiteral("Visits per hour of the day (when each began)"),
-                   {QStringLiteral("hour"), QStringLiteral("visits")}, {}, {}};
+  StatsTable table{QStringLiteral("visits_per_hour"), QStringLiteral("Посещения по часам суток (по началу посещения)"),
+                   {QStringLiteral("час"), QStringLiteral("посещения")}, {}, {}};
   for (int each = 0; each < 24; ++each)
     table.rows.push_back({QStringLiteral("%1").arg(each, 2, 10, QLatin1Char('0')), QString::number(perHour[each])});
   table.chart = chartOf(table.rows, 0, 1);
@@ -110,18 +138,12 @@ StatsTable visitsPerHour(const std::vector<VisitRow>& rows, const std::vector<Vi
 }
 
 StatsTable topApartments(const std::vector<VisitRow>& rows) {
-  // Keyed by number first, so equal counts list the lower number first.
-  std::map<std::pair<std::int64_t, QString>, int> opened;
-  for (const VisitRow& row : rows)
-    if (row.kind == VisitKind::cardOpened) ++opened[{row.flatNumber.value_or(0), row.flatId}];
-  StatsTable table{QStringLiteral("top_apartments"), QStringLiteral("Most opened apartments"),
-                   {QStringLiteral("number"), QStringLiteral("flat_id"), QStringLiteral("cards_opened")}, {}, {}};
+  StatsTable table{QStringLiteral("top_apartments"), QStringLiteral("Чаще всего открываемые квартиры"),
+                   {QStringLiteral("номер"), QStringLiteral("id квартиры"), QStringLiteral("открыта карточка")}, {}, {}};
   StatsTable::Chart chart;
-  for (const auto& [key, count] : mostFirst(opened, kTopCount)) {
-    // A row without the apartment's number is named by its id.
-    const QString number = key.first ? QString::number(key.first) : QString();
-    table.rows.push_back({number, key.second, QString::number(count)});
-    chart.labels.push_back(number.isEmpty() ? QStringLiteral("id ") + key.second : QStringLiteral("no. ") + number);
+  for (const auto& [key, count] : mostFirst(cardsPerApartment(rows), kTopCount)) {
+    table.rows.push_back({key.first ? QString::number(key.first) : QString(), key.second, QString::number(count)});
+    chart.labels.push_back(apartmentName(key));
     chart.values.push_back(count);
   }
   table.chart = std::move(chart);
@@ -138,14 +160,14 @@ StatsTable topFloors(const std::vector<VisitRow>& rows) {
   std::vector<std::pair<std::pair<std::int64_t, std::int64_t>, std::pair<int, int>>> sorted(floors.begin(), floors.end());
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   if (sorted.size() > kTopCount) sorted.resize(kTopCount);
-  StatsTable table{QStringLiteral("top_floors"), QStringLiteral("Most opened floor plans"),
-                   {QStringLiteral("section"), QStringLiteral("floor"), QStringLiteral("plans_opened"), QStringLiteral("tiles_touched")},
+  StatsTable table{QStringLiteral("top_floors"), QStringLiteral("Чаще всего открываемые планы этажей"),
+                   {QStringLiteral("секция"), QStringLiteral("этаж"), QStringLiteral("открыт план"), QStringLiteral("касания плитки")},
                    {}, {}};
   StatsTable::Chart chart;
   for (const auto& [key, counts] : sorted) {
     table.rows.push_back({QString::number(key.first), QString::number(key.second), QString::number(counts.first),
                           QString::number(counts.second)});
-    chart.labels.push_back(QStringLiteral("section %1, floor %2").arg(key.first).arg(key.second));
+    chart.labels.push_back(QStringLiteral("секция %1, этаж %2").arg(key.first).arg(key.second));
     chart.values.push_back(counts.first);
   }
   table.chart = std::move(chart);
@@ -159,10 +181,10 @@ StatsTable cardOrigins(const std::vector<VisitRow>& rows) {
     if (row.openedFrom == kOpenedFromPlan) ++plan;
     if (row.openedFrom == kOpenedFromList) ++list;
   }
-  StatsTable table{QStringLiteral("card_origins"), QStringLiteral("Apartment cards opened from the floor plan and from the list"),
-                   {QStringLiteral("opened_from"), QStringLiteral("cards")}, {}, {}};
-  table.rows.push_back({kOpenedFromPlan, QString::number(plan)});
-  table.rows.push_back({kOpenedFromList, QString::number(list)});
+  StatsTable table{QStringLiteral("card_origins"), QStringLiteral("Откуда открыты карточки квартир"),
+                   {QStringLiteral("откуда"), QStringLiteral("карточки")}, {}, {}};
+  table.rows.push_back({QStringLiteral("с плана этажа"), QString::number(plan)});
+  table.rows.push_back({QStringLiteral("из подбора квартиры"), QString::number(list)});
   table.chart = chartOf(table.rows, 0, 1);
   return table;
 }
@@ -172,11 +194,19 @@ StatsTable filters(const std::vector<VisitRow>& rows) {
   for (const VisitRow& row : rows)
     if (row.kind == VisitKind::filterApplied)
       for (const QString& choice : filterChoices(row.detail)) ++applied[choice];
-  StatsTable table{QStringLiteral("filters"), QStringLiteral("Filter choices most applied"),
-                   {QStringLiteral("choice"), QStringLiteral("applied")}, {}, {}};
+  StatsTable table{QStringLiteral("filters"), QStringLiteral("Чаще всего выбираемые условия фильтра"),
+                   {QStringLiteral("условие"), QStringLiteral("применено")}, {}, {}};
   for (const auto& [choice, count] : mostFirst(applied, kTopCount)) table.rows.push_back({choice, QString::number(count)});
   table.chart = chartOf(table.rows, 0, 1);
   return table;
+}
+
+// The Russian ending after a number: "1 раз", "2 раза", "5 раз".
+QString endingFor(std::int64_t number, const char* one, const char* few, const char* many) {
+  const std::int64_t lastTwo = number % 100, last = number % 10;
+  if (last == 1 && lastTwo != 11) return QString::fromUtf8(one);
+  if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return QString::fromUtf8(few);
+  return QString::fromUtf8(many);
 }
 
 }  // namespace
@@ -185,6 +215,27 @@ std::vector<StatsTable> statsTables(const std::vector<VisitRow>& rows) {
   const std::vector<Visit> visits = splitVisits(rows);
   return {summary(rows, visits), visitsPerDay(rows, visits), visitsPerHour(rows, visits), topApartments(rows),
           topFloors(rows), cardOrigins(rows), filters(rows)};
+}
+
+std::vector<KeyFigure> keyFigures(const std::vector<VisitRow>& rows) {
+  const std::vector<Visit> visits = splitVisits(rows);
+  const std::int64_t reached = reachedCard(visits);
+  const auto count = static_cast<std::int64_t>(visits.size());
+  std::vector<KeyFigure> figures;
+  figures.push_back({QStringLiteral("Посещения"), QString::number(count), {}});
+  figures.push_back({QStringLiteral("Дошли до карточки квартиры"),
+                     visits.empty() ? kNoFigure : shareOf(reached, visits.size()).replace('.', ',') + QStringLiteral(" %"),
+                     QStringLiteral("%1 из %2 %3").arg(reached).arg(count).arg(endingFor(count, "посещения", "посещений", "посещений"))});
+  figures.push_back({QStringLiteral("Карточки с QR-кодом"), QString::number(codesShown(rows)), {}});
+  const auto top = mostFirst(cardsPerApartment(rows), 1);
+  if (top.empty()) {
+    figures.push_back({QStringLiteral("Чаще всего открывали"), kNoFigure, {}});
+  } else {
+    const int times = top.front().second;
+    figures.push_back({QStringLiteral("Чаще всего открывали"), apartmentName(top.front().first),
+                       QStringLiteral("карточка открыта %1 %2").arg(times).arg(endingFor(times, "раз", "раза", "раз"))});
+  }
+  return figures;
 }
 
 }  // namespace tovak::stats

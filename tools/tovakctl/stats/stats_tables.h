@@ -1,7 +1,8 @@
 #pragma once
 
 // The sales office's summary of the visit log, as tables: the terminal,
-// the CSV files and the HTML page all show these, in this order.
+// the CSV files and the HTML page all show these, in this order, in Russian
+// (the office's language), after the few key figures.
 
 #include "services/visit_log/visit_row.h"
 
@@ -29,11 +30,24 @@ struct StatsTable {
   std::optional<Chart> chart;
 };
 
+// A figure a sales manager looks for first: shown large at the top.
+struct KeyFigure {
+  QString label;
+  QString value;
+  QString note;  // what the value is made of; may be empty
+};
+
 // How many of the most opened apartments and floors, and of the filter
 // choices most applied, are listed.
 inline constexpr std::size_t kTopCount = 10;
 
 // `rows` in the order they were written.
 std::vector<StatsTable> statsTables(const std::vector<VisitRow>& rows);
+// Visits, the share of them reaching a card, the cards that showed the
+// apartment's QR code, the most opened apartment.
+std::vector<KeyFigure> keyFigures(const std::vector<VisitRow>& rows);
+
+// "нет данных": a share of no visits, a most opened apartment of none.
+inline const QString kNoFigure = QStringLiteral("нет данных");
 
 }  // namespace tovak::stats

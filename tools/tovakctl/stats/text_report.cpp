@@ -4,8 +4,13 @@
 
 namespace tovak::stats {
 
-QString textReport(const QString& heading, const std::vector<StatsTable>& tables) {
-  QString text = heading + QLatin1Char('\n');
+QString textReport(const QString& heading, const std::vector<KeyFigure>& figures, const std::vector<StatsTable>& tables) {
+  QString text = heading + QLatin1Char('\n') + QLatin1Char('\n');
+  for (const KeyFigure& figure : figures) {
+    text += QStringLiteral("  %1: %2").arg(figure.label, figure.value);
+    if (!figure.note.isEmpty()) text += QStringLiteral(" (%1)").arg(figure.note);
+    text += QLatin1Char('\n');
+  }
   for (const StatsTable& table : tables) {
     text += QLatin1Char('\n') + table.title + QLatin1Char('\n');
     std::vector<qsizetype> widths;
@@ -24,7 +29,7 @@ QString textReport(const QString& heading, const std::vector<StatsTable>& tables
       return out + QLatin1Char('\n');
     };
     text += line(table.columns);
-    if (table.rows.empty()) text += QStringLiteral("  (none)\n");
+    if (table.rows.empty()) text += QStringLiteral("  (%1)\n").arg(kNothingRecorded);
     for (const QStringList& row : table.rows) text += line(row);
   }
   return text;

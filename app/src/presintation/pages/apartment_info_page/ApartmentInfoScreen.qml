@@ -166,11 +166,50 @@ Rectangle {
             }
 
             Rectangle {
+                id: figuresPanel
+
                 objectName: "figuresPanel"
                 width: (body.width - 64 - 20) / 2
                 height: 733
                 radius: 12
                 color: "white"
+
+                // The rules between the rows stop short of the code and its caption.
+                readonly property real ruleWidth: code.visible ? codeCaption.x - figures.x - 24 : figures.width
+
+                // The apartment's address as a QR code (APARTMENT_LINK), top right:
+                // beside the short rows, above the features. 240 design pixels hold
+                // an address of up to some 120 characters at 180 pixels or more even
+                // in a 1280 x 720 window; its quiet zone is the panel's white.
+                QrCodeView {
+                    id: code
+
+                    objectName: "cardCode"
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 16
+                    width: 240
+                    height: 240
+                    visible: card.codeAddress !== ""
+                    text: card.codeAddress
+                    onShownChanged: if (shown) card.codeShown()
+                }
+
+                Text {
+                    id: codeCaption
+
+                    objectName: "cardCodeCaption"
+                    anchors.right: code.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: code.verticalCenter
+                    width: 200
+                    visible: code.visible
+                    horizontalAlignment: Text.AlignRight
+                    wrapMode: Text.WordWrap
+                    text: "Наведите камеру телефона на код: эта квартира откроется у вас"
+                    color: Qt.rgba(0, 0, 0, 0.6)
+                    font.pixelSize: 20
+                }
 
                 Column {
                     id: figures
@@ -224,7 +263,7 @@ Rectangle {
                         }
                     }
 
-                    Rectangle { width: figures.width; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
+                    Rectangle { objectName: "cardRuleAboveFloor"; width: figuresPanel.ruleWidth; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
 
                     // Floor and price per square metre.
                     Row {
@@ -252,7 +291,7 @@ Rectangle {
                         }
                     }
 
-                    Rectangle { width: figures.width; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
+                    Rectangle { objectName: "cardRuleAboveFeatures"; width: figuresPanel.ruleWidth; height: 1; color: Qt.rgba(0, 0, 0, 0.12) }
 
                     // Features, three to a row.
                     Column {

@@ -4,6 +4,8 @@
 #include "app_context.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
+#include "services/apartment_link/apartment_link.h"
+#include "services/visit_log/visit_log.h"
 #include "src/repositories/flats_repository.h"
 #include "src/repositories/house_repository.h"
 
@@ -55,6 +57,8 @@ void ApartmentInfoScreenState::attach(ServiceScope& scope, Router& router) {
   // never touched, and it goes with the page.
   bloc_ = std::make_shared<ApartmentInfoBloc>(scope.get<FlatsRepository>(), scope.get<HouseRepository>());
   if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
+  if (scope.provides<ApartmentLink>()) link_ = scope.get<ApartmentLink>();
+  visitLog_ = scope.get<VisitLog>();
   subscription_ = bloc_->watch([this](const ApartmentInfoState& state) { onState(state); });
   bloc_->add(GetFlatNewInfoByIdEvent{flatId_});
 }
@@ -62,6 +66,7 @@ void ApartmentInfoScreenState::attach(ServiceScope& scope, Router& router) {
 void ApartmentInfoScreenState::onState(const ApartmentInfoState& state) {
   const FlatNewInfo* shown = flat();
   features_.setLabels(shown ? apartment_card::featureLabels(*shown) : QStringList());
+  if (shown && link_) codeAddress_ = link_->offeredAddress(*shown).value_or(QString());
   Q_EMIT changed();
   if (const auto* loaded = std::get_if<GetFlatNewInfoState>(&state))
     mirrored_.showApartments({&loaded->flat, 1});
@@ -89,6 +94,11 @@ void ApartmentInfoScreenState::openMenu() {
 
 void ApartmentInfoScreenState::goBack() {
   if (router_) router_->forcePop();
+}
+
+void ApartmentInfoScreenState::codeShown() {
+  if (codeAddress_.isEmpty() || std::exchange(codeCounted_, true) || !visitLog_) return;
+  visitLog_->codeShown(flatId_);
 }
 
 QString ApartmentInfoScreenState::bigLayout() const { return flat() ? flat()->big_layout : QString(); }

@@ -14,8 +14,10 @@
 
 namespace tovak {
 
+class ApartmentLink;
 class Router;
 class ServiceScope;
+class VisitLog;
 
 // The feature tiles of the card (ApartmentFeaturesCard), one row per true
 // flag, in the card's fixed order.
@@ -60,6 +62,9 @@ class ApartmentInfoScreenState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString floorText READ floorText NOTIFY changed)
   Q_PROPERTY(QString pricePerMetreText READ pricePerMetreText NOTIFY changed)
   Q_PROPERTY(QString totalPriceText READ totalPriceText NOTIFY changed)
+  // The apartment's public address for its QR code (APARTMENT_LINK); empty:
+  // no code.
+  Q_PROPERTY(QString codeAddress READ codeAddress NOTIFY changed)
   Q_PROPERTY(tovak::ApartmentFeaturesModel* features READ features CONSTANT)
 
  public:
@@ -75,6 +80,8 @@ class ApartmentInfoScreenState : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void openMenu();
   // "Назад": the card removed, forced, back to the page below.
   Q_INVOKABLE void goBack();
+  // The code is on screen: the visit log's card row says so, once.
+  Q_INVOKABLE void codeShown();
 
   const QString& flatId() const { return flatId_; }
   void setFlatId(const QString& flatId);
@@ -87,6 +94,7 @@ class ApartmentInfoScreenState : public QObject, public QQmlParserStatus {
   QString floorText() const;
   QString pricePerMetreText() const;
   QString totalPriceText() const;
+  const QString& codeAddress() const { return codeAddress_; }
   ApartmentFeaturesModel* features() { return &features_; }
 
   void classBegin() override {}
@@ -107,6 +115,10 @@ class ApartmentInfoScreenState : public QObject, public QQmlParserStatus {
   Subscription subscription_;
   ApartmentFeaturesModel features_;
   MirroredPage mirrored_;
+  std::shared_ptr<ApartmentLink> link_;  // none when the cards offer no code
+  std::shared_ptr<VisitLog> visitLog_;
+  QString codeAddress_;
+  bool codeCounted_ = false;
 };
 
 }  // namespace tovak
