@@ -34,8 +34,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kSampleEvery = 500;
-// Caches fill and every fault has come once before the resident size counts.
-constexpr int kWarmUpTouches = 1000;
 // Each fault kind at least this often.
 constexpr int kEachFault = 3;
 constexpr auto kProbeWait = 3s;

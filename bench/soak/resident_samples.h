@@ -15,6 +15,11 @@
 
 namespace tovak::bench {
 
+// Samples before this many touches are the warm-up: caches fill, and the
+// soak's rounds, which vary floors, outlines, filters and cards, have met
+// every floor plan of both sections and every list choice (some 45 rounds).
+constexpr int kWarmUpTouches = 2000;
+
 class ResidentSamples {
  public:
   explicit ResidentSamples(int warmUpTouches) : warmUpTouches_(warmUpTouches) {}

@@ -7,8 +7,9 @@
 //
 //   kiosk_soak [--no-attract-loop] [TOUCHES]
 //   kiosk_soak --faults [TOUCHES]
-//     TOUCHES             default 10000 (--faults: 2000, and every fault at least
-//                         three times); non-zero when a round or the line check fails
+//     TOUCHES             default 10000 (--faults: 3500, the warm-up and 1500 more,
+//                         and every fault at least three times); non-zero when a round
+//                         or the line check fails
 //     --no-attract-loop   a busy day: nobody leaves the screen alone, so the attract
 //                         loop, which replaces every page, never comes; each round
 //                         ends at the main screen through the menu instead
@@ -40,10 +41,6 @@ using tovak::bench::say;
 
 int stop(const QString& why) { return tovak::bench::stopWith("kiosk_soak", why); }
 
-// Samples before this many touches are the warm-up: caches fill, and the
-// rounds, which vary floors, outlines, filters and cards, have met every
-// floor plan of both sections and every list choice (some 45 rounds).
-constexpr int kWarmUpTouches = 2000;
 constexpr int kSampleEvery = 500;
 
 }  // namespace
@@ -68,7 +65,7 @@ int runTourSoak(int wanted, bool attractLoop) {
 
   QElapsedTimer clock;
   clock.start();
-  tovak::bench::ResidentSamples resident(kWarmUpTouches);
+  tovak::bench::ResidentSamples resident(tovak::bench::kWarmUpTouches);
   int nextSample = 0;
   int rounds = 0;
   bool ok = true;
@@ -126,7 +123,7 @@ int main(int argc, char** argv) {
     arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
   }
   const bool attractLoop = arguments.removeAll(QStringLiteral("--no-attract-loop")) == 0;
-  const int wanted = arguments.isEmpty() ? (faults ? 2000 : 10000) : arguments.value(0).toInt();
+  const int wanted = arguments.isEmpty() ? (faults ? 3500 : 10000) : arguments.value(0).toInt();
   if (wanted <= 0 || arguments.size() > 1 || (faults && !attractLoop) || (!only.isEmpty() && !faults))
     return stop(QStringLiteral("usage: kiosk_soak [--no-attract-loop] [TOUCHES] | kiosk_soak --faults [--only KEY]... [TOUCHES]"));
   if (faults) return tovak::bench::runFaultSoak(application.applicationFilePath(), wanted, only);
