@@ -22,6 +22,10 @@ struct DrawnPlan {
   // stopped (out of its memory, or a fault). Such a plan is not drawn again
   // at every view for a while.
   bool givenUp = false;
+  // Whether the drawing was given up because its renderer stopped under it.
+  // Once may be the moment (a fault, a kill from outside); the same plan
+  // losing its renderer twice is the plan's doing.
+  bool rendererLost = false;
 };
 
 // A document (by its digest) drawn into a box of pixels.

@@ -33,6 +33,8 @@ std::optional<DrawnPlan> PlanDrawing::cached(const PlanKey& key) {
     givenUp_.erase(givenUp);
     return std::nullopt;
   }
+  // Lost its renderer once: drawn again, and remembered only if it happens again.
+  if (givenUp->firstLoss) return std::nullopt;
   return givenUp->plan;
 }
 
@@ -85,7 +87,9 @@ void PlanDrawing::finished(std::uint64_t job, const DrawnPlan& plan) {
         if (entry->forgotten < oldest->forgotten) oldest = entry;
       givenUp_.erase(oldest);
     }
-    givenUp_.insert(planKey, GivenUp{plan, QDeadlineTimer(kRememberGivenUp)});
+    const auto before = givenUp_.constFind(planKey);
+    const bool firstLoss = plan.rendererLost && before == givenUp_.cend();
+    givenUp_.insert(planKey, GivenUp{plan, QDeadlineTimer(kRememberGivenUp), firstLoss});
   }
   for (const Waiter& waiter : pending.waiters) {
     tickets_.remove(waiter.ticket);

@@ -4,8 +4,9 @@
 // box of pixels comes from the cache of recent drawings, or is drawn on a
 // worker lane and handed back on the UI thread. Several views asking for the
 // same drawing at once share one. A drawing given up (its time limit passed,
-// its renderer stopped) is remembered for a while, so that every list
-// rebuild and card does not draw it again. One per QML engine, found by the
+// its renderer stopped twice under it: once may be a fault of the moment)
+// is remembered for a while, so that every list rebuild and card does not
+// draw it again. One per QML engine, found by the
 // views when they are created.
 
 #include "drawn_plan.h"
@@ -97,6 +98,7 @@ class PlanDrawing : public QObject {
   struct GivenUp {
     DrawnPlan plan;
     QDeadlineTimer forgotten;
+    bool firstLoss = false;  // its renderer lost once: not remembered yet
   };
   QHash<PlanKey, GivenUp> givenUp_;
   QHash<PlanKey, Pending> pending_;

@@ -59,11 +59,13 @@ void stopProcess(qint64 pid) {
 
 // Stops the renderer: the drawing is given up.
 DrawnPlan giveUp(std::unique_ptr<QProcess>& renderer, QString why) {
+  const bool lost = renderer->state() != QProcess::Running;
   renderer->kill();
   renderer->waitForFinished(1000);
   renderer.reset();
   DrawnPlan plan = failure(std::move(why));
   plan.givenUp = true;
+  plan.rendererLost = lost;
   return plan;
 }
 

@@ -87,7 +87,7 @@ TEST_F(PackageTest, DependsOnDebiansRuntimePackagesOnly) {
   }();
   // Found in the binaries by dpkg-shlibdeps, and what only the QML engine loads.
   for (const char* wanted : {"libqt6quick6", "librsvg2-2", "libfontconfig1", "libmpv2", "libserialport0", "libsqlite3-0",
-                             "libx11-6", "libxfixes3",
+                             "libqrencode4", "libx11-6", "libxfixes3",
                              "qml6-module-qtquick", "qml6-module-qtquick-controls", "qml6-module-qtquick-templates",
                              "qml6-module-qtqml-workerscript", "qt6-qpa-plugins"})
     EXPECT_TRUE(names.contains(wanted)) << wanted << " missing from " << depends.join(", ").toStdString();

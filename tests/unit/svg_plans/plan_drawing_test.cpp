@@ -117,16 +117,31 @@ TEST(PlanDrawing, ADrawingPastTheTimeLimitIsGivenUpItsRendererStoppedAndTheNextP
   EXPECT_EQ(next->picture.size(), QSize(100, 50));
 }
 
+// A renderer killed under a drawing (from outside, or a fault) is replaced.
+// The plan is drawn again at the next view, since once may be the moment;
+// a plan that loses its renderer a second time is remembered as given up.
 TEST(PlanDrawing, ARendererThatDiesIsReportedAndReplaced) {
   PlanDrawing drawing(options(1));
-  std::optional<DrawnPlan> lost;
-  QObject receiver;
-  drawing.draw(keyOf(endlessPlan(), QSize(1000, 1000)), endlessPlan(), &receiver,
-               [&](const DrawnPlan& plan) { lost = plan; });
-  ASSERT_TRUE(test::waitUntil([] { return runningRenderers().size() == 1; }));
-  ::kill(runningRenderers().front(), SIGKILL);
-  ASSERT_TRUE(test::waitUntil([&] { return lost.has_value(); }));
+  const PlanKey key = keyOf(endlessPlan(), QSize(1000, 1000));
+  const auto drawAndKill = [&] {
+    std::optional<DrawnPlan> lost;
+    QObject receiver;
+    drawing.draw(key, endlessPlan(), &receiver, [&](const DrawnPlan& plan) { lost = plan; });
+    EXPECT_TRUE(test::waitUntil([] { return runningRenderers().size() == 1; }));
+    if (!runningRenderers().isEmpty()) ::kill(runningRenderers().front(), SIGKILL);
+    EXPECT_TRUE(test::waitUntil([&] { return lost.has_value(); }));
+    return lost;
+  };
+  const std::optional<DrawnPlan> lost = drawAndKill();
+  ASSERT_TRUE(lost);
   EXPECT_TRUE(lost->error.contains("stopped while drawing")) << lost->error.toStdString();
+  EXPECT_FALSE(drawing.cached(key)) << "drawn again at the next view";
+
+  const std::optional<DrawnPlan> lostAgain = drawAndKill();
+  ASSERT_TRUE(lostAgain);
+  const std::optional<DrawnPlan> remembered = drawing.cached(key);
+  ASSERT_TRUE(remembered) << "a second loss is the plan's doing";
+  EXPECT_TRUE(remembered->givenUp);
 
   const std::optional<DrawnPlan> next = drawAndWait(drawing, kRed, QSize(100, 100));
   ASSERT_TRUE(next);
