@@ -77,6 +77,13 @@ void QrCodeView::updatePolish() {
   update();
   if (!window() || !isVisible()) return;
   const Wanted wanted{text_, pixelSide()};
+  // A code made for a larger box (the window just shrank) is not shown until
+  // its successor comes: drawn past its box, it would leave traces there.
+  if (!picture_.isNull() && picture_.width() > wanted.side) {
+    picture_ = QImage();
+    pictureChanged_ = true;
+    setShown(false);
+  }
   if (wanted_ == wanted) return;
   wanted_ = wanted;
   if (wanted.text.isEmpty() || wanted.side <= 0) return;
@@ -96,9 +103,7 @@ QrCodeView::Placement QrCodeView::placement() const {
 }
 
 QSGNode* QrCodeView::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
-  // A code made for a larger box (the window just shrank) waits off screen
-  // for its successor: drawn past its box, it would leave traces there.
-  if (picture_.isNull() || width() <= 0 || picture_.width() > pixelSide()) {
+  if (picture_.isNull() || width() <= 0) {
     delete oldNode;
     return nullptr;
   }
