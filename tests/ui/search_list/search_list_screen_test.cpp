@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 
 #include <thread>
@@ -184,6 +185,34 @@ TEST_F(SearchListScreenTest, ThePlusExpandsAnEntryAndDetailsOpensItsCard) {
   test::spin(100ms);
   tap(find("expandButton", entry));
   EXPECT_TRUE(test::waitUntil([&] { return entry->height() == 137; }));
+}
+
+// With the apartment's link configured, an expanded entry shows no QR code
+// (its plan takes the entry's whole width; the card with its code is one
+// touch away), and the card behind "Подробнее" does.
+class SearchListWithLinkTest : public SearchListScreenTest {
+ protected:
+  QString moreEnv() const override { return QStringLiteral("APARTMENT_LINK=https://tovak.example/flats/{id}\n"); }
+
+  static bool holdsCode(QQuickItem* item) {
+    if (item->inherits("tovak::QrCodeView")) return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), holdsCode);
+  }
+};
+
+TEST_F(SearchListWithLinkTest, AnExpandedEntryShowsNoCodeAndItsCardDoes) {
+  openSearchFromMenu();
+  QQuickItem* entry = find("apartment:2");
+  tap(find("expandButton", entry));
+  ASSERT_TRUE(test::waitUntil([&] { return entry->height() == 1017; }));
+  EXPECT_FALSE(holdsCode(find("searchEntries")));
+
+  QMetaObject::invokeMethod(find("searchEntries"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 2));
+  test::spin(300ms);
+  server.answer("/api/flats/15", test::CannedResponse{200, flatJson(15, false, 2, 54, 7350000, "7", "comfort", true).dump()});
+  tap(find("details", entry));
+  ASSERT_TRUE(test::waitUntil([&] { return find("cardCode") && find("cardCode")->property("shown").toBool(); }));
 }
 
 TEST_F(SearchListScreenTest, TheFilterDialogsTogglesAndSliderReachTheFilteredRequest) {
