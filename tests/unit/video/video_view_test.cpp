@@ -85,9 +85,20 @@ TEST(VideoViewTest, PlayOrPauseAndStopDeliverEachChangeOnce) {
   ASSERT_TRUE(test::waitUntil([&] { return changes == QList<bool>{true}; }));
   test::await(screen.player.playOrPause());
   ASSERT_TRUE(test::waitUntil([&] { return changes == QList<bool>({true, false}); }));
-  const quint64 framesWhilePaused = screen.controller.frameCount();
+  // Frames already on their way when the pause landed may still come (more
+  // of them on a loaded machine); then none.
+  quint64 framesWhilePaused = 0;
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        const quint64 before = screen.controller.frameCount();
+        test::spin(300ms);
+        framesWhilePaused = screen.controller.frameCount();
+        return framesWhilePaused == before;
+      },
+      5s))
+      << "frames kept coming after the pause";
   test::spin(500ms);
-  EXPECT_LE(screen.controller.frameCount(), framesWhilePaused + 1) << "a paused clip draws no new frames";
+  EXPECT_EQ(screen.controller.frameCount(), framesWhilePaused) << "a paused clip draws no new frames";
   test::await(screen.player.playOrPause());
   ASSERT_TRUE(test::waitUntil([&] { return changes == QList<bool>({true, false, true}); }));
   screen.player.stop();
