@@ -6,6 +6,8 @@
 // and drawn unfiltered at a whole-pixel position, so no module is blurred
 // or uneven at any window size. `shown` is true once the code is on screen.
 
+#include "svg/pixels_on_screen_watch.h"
+
 #include <QFutureWatcher>
 #include <QImage>
 #include <QQuickItem>
@@ -63,8 +65,7 @@ class QrCodeView : public QQuickItem {
   QImage picture_;
   bool pictureChanged_ = false;
   bool shown_ = false;
-  QMetaObject::Connection windowResized_;
-  QMetaObject::Connection windowResizedHeight_;
+  PixelsOnScreenWatch pixelsOnScreen_{this};
 };
 
 }  // namespace tovak

@@ -104,19 +104,7 @@ void SvgPicture::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 
 void SvgPicture::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
-  if (change == ItemSceneChange) {
-    // The page is scaled as a whole to the window: a new window size is a
-    // new number of pixels to draw.
-    disconnect(windowResized_);
-    disconnect(windowResizedHeight_);
-    if (value.window) {
-      windowResized_ = connect(value.window, &QWindow::widthChanged, this, [this] { polish(); });
-      windowResizedHeight_ = connect(value.window, &QWindow::heightChanged, this, [this] { polish(); });
-    }
-    polish();
-  } else if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged) {
-    polish();
-  }
+  pixelsOnScreen_.itemChange(change, value);
 }
 
 QSize SvgPicture::pixelBox() const {

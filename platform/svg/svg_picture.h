@@ -14,6 +14,7 @@
 // one is drawn and replaces it when ready, and is kept in its place.
 
 #include "drawn_plan.h"
+#include "pixels_on_screen_watch.h"
 #include "plan_drawing.h"
 
 #include <QImage>
@@ -90,8 +91,7 @@ class SvgPicture : public QQuickItem {
   bool loaded_ = false;
   std::optional<QSize> storedAskedFor_;  // the box the store was asked for
   std::optional<PlanKey> storedShown_;   // the stored drawing on screen: its document and box
-  QMetaObject::Connection windowResized_;
-  QMetaObject::Connection windowResizedHeight_;
+  PixelsOnScreenWatch pixelsOnScreen_{this};
 };
 
 }  // namespace tovak
