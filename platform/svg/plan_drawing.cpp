@@ -19,7 +19,11 @@ PlanDrawing::PlanDrawing(Options options, QObject* parent)
             this, [this, job, plan = std::move(plan)] { finished(job, plan); }, Qt::QueuedConnection);
       })) {}
 
-PlanDrawing::~PlanDrawing() { lanes_.reset(); }
+PlanDrawing::~PlanDrawing() {
+  lanes_.reset();
+  // Each read ends by posting its answer to this object: none may be left to post to a dead one.
+  storeReads_.waitForNone();
+}
 
 QByteArray PlanDrawing::digestOf(const QByteArray& document) {
   return QCryptographicHash::hash(document, QCryptographicHash::Sha256);
@@ -99,29 +103,79 @@ void PlanDrawing::finished(std::uint64_t job, const DrawnPlan& plan) {
 
 void PlanDrawing::findStored(const QString& address, QSize box, QObject* receiver,
                              std::function<void(const std::optional<StoredPlan>&)> done) {
+  if (store_ && !address.isEmpty() && !box.isEmpty()) {
+    if (const auto digest = newest_.constFind(Placed{address, box}); digest != newest_.cend()) {
+      if (const std::optional<DrawnPlan> plan = cache_.find(PlanKey{*digest, box}); plan && !plan->picture.isNull()) {
+        done(StoredPlan{*digest, plan->picture, plan->intrinsicSize});
+        return;
+      }
+    }
+  }
   QPointer<QObject> waiting(receiver);
-  const auto answer = [this, waiting, done = std::move(done)](std::optional<StoredPlan> plan) {
+  const std::uint64_t forgetting = forgetting_;
+  const auto answer = [this, waiting, done = std::move(done), address, box, forgetting](std::optional<StoredPlan> plan) {
     // Back on this thread; dropped when the view went meanwhile.
     QMetaObject::invokeMethod(
-        this, [waiting, done, plan = std::move(plan)] { if (waiting) done(plan); }, Qt::QueuedConnection);
+        this,
+        [this, waiting, done, address, box, forgetting, plan = std::move(plan)] {
+          // Noted unless a newer drawing was kept, or the address forgotten, since the read began.
+          if (plan && forgetting == forgetting_ && !newest_.contains(Placed{address, box})) {
+            DrawnPlan drawn;
+            drawn.picture = plan->picture;
+            drawn.intrinsicSize = plan->intrinsicSize;
+            drawn.cacheable = true;
+            const PlanKey key{plan->digest, box};
+            cache_.insert(key, drawn);
+            noteNewest(address, key);
+          }
+          if (waiting) done(plan);
+        },
+        Qt::QueuedConnection);
   };
   if (!store_ || address.isEmpty() || box.isEmpty()) {
     answer(std::nullopt);
     return;
   }
-  (void)QtConcurrent::run([store = store_, address, box, answer] { answer(store->find(address, box)); });
+  storeReads_.begin();
+  (void)QtConcurrent::run([store = store_, address, box, answer, reads = &storeReads_] {
+    answer(store->find(address, box));
+    reads->end();
+  });
 }
 
 void PlanDrawing::keep(const QString& address, const PlanKey& key, const DrawnPlan& plan) {
   if (plan.picture.isNull()) return;
   cache_.insert(key, plan);
   if (!store_ || address.isEmpty()) return;
+  noteNewest(address, key);
   (void)QtConcurrent::run([store = store_, address, key, plan] { store->put(address, key, plan); });
 }
 
 void PlanDrawing::forgetStored(const QString& address) {
   if (!store_ || address.isEmpty()) return;
+  ++forgetting_;
+  newest_.removeIf([&address](const auto& entry) { return entry.key().address == address; });
   (void)QtConcurrent::run([store = store_, address] { store->remove(address); });
+}
+
+void PlanDrawing::noteNewest(const QString& address, const PlanKey& key) {
+  if (newest_.size() >= kMostNewest) newest_.clear();
+  newest_.insert(Placed{address, key.box}, key.digest);
+}
+
+void PlanDrawing::StoreReads::begin() {
+  const std::lock_guard lock(mutex_);
+  ++running_;
+}
+
+void PlanDrawing::StoreReads::end() {
+  const std::lock_guard lock(mutex_);
+  if (--running_ == 0) none_.notify_all();
+}
+
+void PlanDrawing::StoreReads::waitForNone() {
+  std::unique_lock lock(mutex_);
+  none_.wait(lock, [this] { return running_ == 0; });
 }
 
 void PlanDrawing::install(QQmlEngine& engine, Options options) {

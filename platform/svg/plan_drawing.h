@@ -20,9 +20,11 @@
 #include <QPointer>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -64,7 +66,8 @@ class PlanDrawing : public QObject {
   bool keepsOnDisk() const { return store_ != nullptr; }
   // The store they are kept in; null when none.
   const std::shared_ptr<PlanStore>& store() const { return store_; }
-  // What the store holds for the address in the box, read on a worker;
+  // What the store holds for the address in the box: at once when that
+  // drawing is among the recent ones in memory; else read on a worker, and
   // `done` runs later on this thread, with nothing when there is no store or
   // no drawing, unless `receiver` is gone by then.
   void findStored(const QString& address, QSize box, QObject* receiver,
@@ -92,9 +95,39 @@ class PlanDrawing : public QObject {
     std::vector<Waiter> waiters;
   };
   void finished(std::uint64_t job, const DrawnPlan& plan);
+  void noteNewest(const QString& address, const PlanKey& key);
 
   DrawnPlanCache cache_;
   std::shared_ptr<PlanStore> store_;
+  // The document of each address's newest drawing in each box, as kept or
+  // read from the store: a list shown again finds its pictures in the cache
+  // without reading the disk. Only a shortcut, so it is simply emptied when
+  // it reaches kMostNewest (a few plan sizes of a large project).
+  struct Placed {
+    QString address;
+    QSize box;
+    bool operator==(const Placed&) const = default;
+  };
+  friend size_t qHash(const Placed& placed, size_t seed) {
+    return qHashMulti(seed, placed.address, placed.box.width(), placed.box.height());
+  }
+  static constexpr qsizetype kMostNewest = 8192;
+  QHash<Placed, QByteArray> newest_;
+  // Counts the addresses forgotten, so that a read begun before is not noted.
+  std::uint64_t forgetting_ = 0;
+  // The store reads still running on workers (one file each: milliseconds).
+  class StoreReads {
+   public:
+    void begin();
+    void end();
+    void waitForNone();
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable none_;
+    int running_ = 0;
+  };
+  StoreReads storeReads_;
   struct GivenUp {
     DrawnPlan plan;
     QDeadlineTimer forgotten;

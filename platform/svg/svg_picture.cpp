@@ -32,11 +32,14 @@ void SvgPicture::setAddress(const QString& address) {
   if (address == address_) return;
   address_ = address;
   storedAskedFor_.reset();
+  storedForgotten_ = false;
   polish();
   Q_EMIT addressChanged();
 }
 
 void SvgPicture::forgetStored() {
+  // A read of the store still under way must not bring it back.
+  storedForgotten_ = true;
   if (drawing_) drawing_->forgetStored(address_);
   if (!storedShown_) return;
   // The drawing kept for a plan the server has no more is not shown either.
@@ -58,7 +61,7 @@ void SvgPicture::askStored(QSize box) {
   if (address_.isEmpty() || box.isEmpty() || !drawing_->keepsOnDisk() || storedAskedFor_ == box) return;
   storedAskedFor_ = box;
   drawing_->findStored(address_, box, this, [this, box](const std::optional<StoredPlan>& stored) {
-    if (stored) showStored(box, *stored);
+    if (stored && !storedForgotten_) showStored(box, *stored);
   });
 }
 

@@ -91,6 +91,7 @@ class SvgPicture : public QQuickItem {
   bool loaded_ = false;
   std::optional<QSize> storedAskedFor_;  // the box the store was asked for
   std::optional<PlanKey> storedShown_;   // the stored drawing on screen: its document and box
+  bool storedForgotten_ = false;         // the server has the address's plan no more
   PixelsOnScreenWatch pixelsOnScreen_{this};
 };
 

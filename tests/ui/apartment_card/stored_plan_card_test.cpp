@@ -14,6 +14,7 @@
 #include "svg/plan_store.h"
 #include "widgets/plan_boxes.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
@@ -109,6 +110,34 @@ TEST_F(CardWithStoreTest, APlanTheServerHasNoMoreIsShownNoMoreAndForgotten) {
   EXPECT_TRUE(test::waitUntil([&] { return !storedDigest(); }, 5s)) << "its drawings are removed";
   EXPECT_TRUE(test::waitUntil([&] { return planColour() == QColor(Qt::white); }, 5s))
       << "the panel shows what a failure shows: nothing";
+
+  // Nor from the drawings kept in memory, at the next opening.
+  closeCard();
+  openCard();
+  ASSERT_TRUE(waitFor(QStringLiteral("cardTotalPrice")));
+  for (int frame = 0; frame < 20; ++frame) {
+    EXPECT_NE(planColour(), kStoredColour) << "frame " << frame;
+    test::spin(30ms);
+  }
+}
+
+// Opened again, the card finds the drawing it read before among the recent
+// ones: shown at once without the disk (here emptied meanwhile).
+TEST_F(CardWithStoreTest, ADrawingReadOnceShowsAtOnceFromMemory) {
+  keepEarlierDrawing();
+  server.answerRaw("/plan.svg", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(1500ms);
+    response.status = 503;
+  });
+  openCard();
+  ASSERT_TRUE(waitFor(QStringLiteral("cardTotalPrice")));
+  ASSERT_TRUE(test::waitUntil([&] { return planColour() == kStoredColour; }, 1000ms));
+  closeCard();
+  ASSERT_TRUE(QDir(store.path()).removeRecursively());
+  openCard();
+  ASSERT_TRUE(waitFor(QStringLiteral("cardTotalPrice")));
+  EXPECT_TRUE(test::waitUntil([&] { return planColour() == kStoredColour; }, 1000ms))
+      << "long before the plan's answer";
 }
 
 TEST_F(CardWithStoreTest, AServerThatCannotBeReachedLeavesTheKeptDrawingOnScreen) {
