@@ -142,6 +142,11 @@ Rectangle {
                 height: body.height - y
                 clip: true
                 spacing: 24
+                // Only the entries on screen are made when the list comes:
+                // entries made ahead below it came 30-40 ms after them and
+                // fetched their plans alongside. Below, entries are made as
+                // they scroll in, their plans at once from the drawings kept.
+                cacheBuffer: 0
                 model: search.apartments
 
                 delegate: ApartmentItem {
