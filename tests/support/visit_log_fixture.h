@@ -18,7 +18,7 @@ inline void PrintTo(const VisitRow& row, std::ostream* out) {
   const auto number = [](const std::optional<std::int64_t>& value) { return value ? std::to_string(*value) : "-"; };
   *out << visitKindName(row.kind).toStdString() << " at " << row.localTime.toStdString() << " section "
        << number(row.section) << " floor " << number(row.floor) << " (" << row.floorId.toStdString() << ") flat "
-       << row.flatId.toStdString() << " no. " << number(row.flatNumber) << " from " << row.openedFrom.toStdString()
+       << row.flatId.toStdString() << " no. " << number(row.flatNumber) << " from " << (row.openedFrom ? cardOriginName(*row.openedFrom).toStdString() : "-")
        << " detail " << row.detail.toStdString();
 }
 
@@ -64,7 +64,7 @@ inline std::vector<VisitRow> twoDaysOfVisits() {
     row.floorId = QString::number((section == 1 ? 1086 : 1085) * 100 + number);
     return row;
   };
-  const auto card = [&](const char* time, const char* flatId, std::int64_t number, const QString& from,
+  const auto card = [&](const char* time, const char* flatId, std::int64_t number, CardOrigin from,
                         bool codeShown = false) {
     VisitRow row = at(time, VisitKind::cardOpened);
     row.flatId = QString::fromLatin1(flatId);
@@ -86,11 +86,11 @@ inline std::vector<VisitRow> twoDaysOfVisits() {
       firstSection,
       floor("2024-05-06 10:00:20", VisitKind::floorTileTouched, 1, 7),
       floor("2024-05-06 10:00:30", VisitKind::floorPlanOpened, 1, 7),
-      card("2024-05-06 10:01:30", "501", 107, kOpenedFromPlan),
+      card("2024-05-06 10:01:30", "501", 107, CardOrigin::plan),
       at("2024-05-06 10:02:31", VisitKind::listOpened),
       detailed("2024-05-06 10:02:50", VisitKind::filterApplied,
                R"({"priceFrom":5000000,"priceTo":9000000,"rooms":["2","1"]})"),
-      card("2024-05-06 10:03:10", "502", 215, kOpenedFromList, true),
+      card("2024-05-06 10:03:10", "502", 215, CardOrigin::list, true),
       at("2024-05-06 10:08:10", VisitKind::attractLoopStarted),
       at("2024-05-06 14:30:00", VisitKind::aboutPageOpened),
       detailed("2024-05-06 14:30:20", VisitKind::videoPageTouched, "close"),
@@ -98,8 +98,8 @@ inline std::vector<VisitRow> twoDaysOfVisits() {
       floor("2024-05-07 09:15:10", VisitKind::floorTileTouched, 2, 5),
       floor("2024-05-07 09:15:20", VisitKind::floorTileTouched, 2, 7),
       floor("2024-05-07 09:15:40", VisitKind::floorPlanOpened, 2, 7),
-      card("2024-05-07 09:15:50", "601", 234, kOpenedFromPlan, true),
-      card("2024-05-07 09:16:10", "601", 234, kOpenedFromPlan),
+      card("2024-05-07 09:15:50", "601", 234, CardOrigin::plan, true),
+      card("2024-05-07 09:16:10", "601", 234, CardOrigin::plan),
       detailed("2024-05-07 09:20:00", VisitKind::filterApplied, R"({"euroLayout":true,"rooms":["2"]})"),
       detailed("2024-05-07 09:20:30", VisitKind::filterApplied, "{}"),
       at("2024-05-07 09:30:00", VisitKind::attractLoopStarted),

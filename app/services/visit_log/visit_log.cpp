@@ -125,7 +125,7 @@ void VisitLog::floorPlanOpened(Sections section, std::int64_t floor, const QStri
   record(onFloor(VisitKind::floorPlanOpened, section, floor, floorId));
 }
 
-void VisitLog::cardOpened(const QString& flatId, std::optional<std::int64_t> number, const QString& openedFrom) {
+void VisitLog::cardOpened(const QString& flatId, std::optional<std::int64_t> number, CardOrigin openedFrom) {
   VisitRow opened = row(VisitKind::cardOpened);
   opened.flatId = flatId;
   opened.flatNumber = number;

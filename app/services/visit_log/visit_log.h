@@ -49,8 +49,7 @@ class VisitLog : public QObject {
   void sectionChosen(Sections section);
   void floorTileTouched(Sections section, std::int64_t floor, const QString& floorId);
   void floorPlanOpened(Sections section, std::int64_t floor, const QString& floorId);
-  // `openedFrom`: kOpenedFromPlan or kOpenedFromList.
-  void cardOpened(const QString& flatId, std::optional<std::int64_t> number, const QString& openedFrom);
+  void cardOpened(const QString& flatId, std::optional<std::int64_t> number, CardOrigin openedFrom);
   void listOpened();
   // The choices the filtered list is asked with.
   void filterApplied(const FilterModel& filter);

@@ -1,41 +1,52 @@
 #include "services/visit_log/visit_row.h"
 
-#include <array>
-#include <utility>
+// A kind or an origin left out of a switch below is a build error.
+#pragma GCC diagnostic error "-Wswitch"
 
 namespace tovak {
-namespace {
 
-const std::array<std::pair<VisitKind, QString>, 9>& kindNames() {
-  static const std::array<std::pair<VisitKind, QString>, 9> names = {{
-      {VisitKind::sectionChosen, QStringLiteral("section_chosen")},
-      {VisitKind::floorTileTouched, QStringLiteral("floor_tile")},
-      {VisitKind::floorPlanOpened, QStringLiteral("floor_plan")},
-      {VisitKind::cardOpened, QStringLiteral("card_opened")},
-      {VisitKind::listOpened, QStringLiteral("list_opened")},
-      {VisitKind::filterApplied, QStringLiteral("filter_applied")},
-      {VisitKind::aboutPageOpened, QStringLiteral("about_page")},
-      {VisitKind::videoPageTouched, QStringLiteral("video_page")},
-      {VisitKind::attractLoopStarted, QStringLiteral("attract_loop")},
-  }};
-  return names;
+std::vector<VisitKind> allVisitKinds() {
+  std::vector<VisitKind> kinds;
+  for (int kind = 0; kind <= static_cast<int>(kLastVisitKind); ++kind) kinds.push_back(static_cast<VisitKind>(kind));
+  return kinds;
 }
 
-}  // namespace
-
 QString visitKindName(VisitKind kind) {
-  for (const auto& [each, name] : kindNames())
-    if (each == kind) return name;
+  switch (kind) {
+    case VisitKind::sectionChosen: return QStringLiteral("section_chosen");
+    case VisitKind::floorTileTouched: return QStringLiteral("floor_tile");
+    case VisitKind::floorPlanOpened: return QStringLiteral("floor_plan");
+    case VisitKind::cardOpened: return QStringLiteral("card_opened");
+    case VisitKind::listOpened: return QStringLiteral("list_opened");
+    case VisitKind::filterApplied: return QStringLiteral("filter_applied");
+    case VisitKind::aboutPageOpened: return QStringLiteral("about_page");
+    case VisitKind::videoPageTouched: return QStringLiteral("video_page");
+    case VisitKind::attractLoopStarted: return QStringLiteral("attract_loop");
+  }
   return {};
 }
 
 std::optional<VisitKind> visitKindFromName(const QString& name) {
-  for (const auto& [kind, each] : kindNames())
-    if (each == name) return kind;
+  for (const VisitKind kind : allVisitKinds())
+    if (visitKindName(kind) == name) return kind;
   return std::nullopt;
 }
 
 bool isTouch(VisitKind kind) { return kind != VisitKind::attractLoopStarted; }
+
+QString cardOriginName(CardOrigin origin) {
+  switch (origin) {
+    case CardOrigin::plan: return QStringLiteral("plan");
+    case CardOrigin::list: return QStringLiteral("list");
+  }
+  return {};
+}
+
+std::optional<CardOrigin> cardOriginFromName(const QString& name) {
+  for (const CardOrigin origin : {CardOrigin::plan, CardOrigin::list})
+    if (cardOriginName(origin) == name) return origin;
+  return std::nullopt;
+}
 
 std::int64_t sectionNumber(Sections section) { return section == Sections::first ? 1 : 2; }
 

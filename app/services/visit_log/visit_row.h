@@ -24,16 +24,22 @@ enum class VisitKind {
   videoPageTouched,
   attractLoopStarted,
 };
+// The last kind: the kinds run from 0 to it.
+inline constexpr VisitKind kLastVisitKind = VisitKind::attractLoopStarted;
 
+// Every kind, in their order.
+std::vector<VisitKind> allVisitKinds();
 // The kind's name in the database ("section_chosen", …); none for an unknown name.
 QString visitKindName(VisitKind kind);
 std::optional<VisitKind> visitKindFromName(const QString& name);
 // Every kind but the attract loop comes from a visitor's touch.
 bool isTouch(VisitKind kind);
 
-// Where an apartment card was opened from, as the database names it.
-inline const QString kOpenedFromPlan = QStringLiteral("plan");
-inline const QString kOpenedFromList = QStringLiteral("list");
+// Where an apartment card was opened from.
+enum class CardOrigin { plan, list };
+// The origin's name in the database ("plan", "list"); none for an unknown name.
+QString cardOriginName(CardOrigin origin);
+std::optional<CardOrigin> cardOriginFromName(const QString& name);
 
 // The detail of a card's row whose card showed the apartment's QR code.
 inline const QString kCodeShown = QStringLiteral("code");
@@ -50,7 +56,7 @@ struct VisitRow {
   QString floorId;
   QString flatId;
   std::optional<std::int64_t> flatNumber;
-  QString openedFrom;  // kOpenedFromPlan or kOpenedFromList
+  std::optional<CardOrigin> openedFrom;  // a card's only
   QString detail;      // the filter's choices as JSON; the video page's control
 
   bool operator==(const VisitRow&) const = default;

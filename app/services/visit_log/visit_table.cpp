@@ -39,7 +39,7 @@ void append(SqliteDatabase& db, const VisitBatch& batch) {
       insert.bind(6, row.floorId);
       insert.bind(7, row.flatId);
       insert.bind(8, row.flatNumber);
-      insert.bind(9, row.openedFrom);
+      insert.bind(9, row.openedFrom ? cardOriginName(*row.openedFrom) : QString());
       insert.bind(10, row.detail);
       insert.step();
       insert.reset();
@@ -82,9 +82,13 @@ std::vector<VisitRow> read(SqliteDatabase& db, const QString& since, const QStri
     const QString kindName = select.text(2);
     const std::optional<VisitKind> kind = visitKindFromName(kindName);
     if (!kind) throw std::runtime_error("a row of an unknown kind: " + kindName.toStdString());
+    const QString originName = select.text(8);
+    const std::optional<CardOrigin> origin = cardOriginFromName(originName);
+    if (!originName.isEmpty() && !origin)
+      throw std::runtime_error("a card opened from an unknown place: " + originName.toStdString());
     rows.push_back(VisitRow{select.integer(0), select.text(1), *kind, select.optionalInteger(3),
                             select.optionalInteger(4), select.text(5), select.text(6), select.optionalInteger(7),
-                            select.text(8), select.text(9)});
+                            origin, select.text(9)});
   }
   return rows;
 }

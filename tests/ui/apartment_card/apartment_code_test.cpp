@@ -263,7 +263,7 @@ TEST_F(CardCode, TheVisitLogCountsTheCardsThatShowedTheCode) {
   ASSERT_TRUE(visitLog->recording());
   for (const auto& [id, number] : {std::pair{"51015", 15}, std::pair{"51016", 16}}) {
     // As the floor plan does when an apartment is touched.
-    visitLog->cardOpened(QString::fromLatin1(id), number, kOpenedFromPlan);
+    visitLog->cardOpened(QString::fromLatin1(id), number, CardOrigin::plan);
     openCard(QString::fromLatin1(id));
     test::spin(300ms);
     tap("cardBack");

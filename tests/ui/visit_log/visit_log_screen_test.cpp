@@ -83,7 +83,7 @@ VisitRow expected(VisitKind kind, std::optional<std::int64_t> section = {}, std:
   return row;
 }
 
-VisitRow expectedCard(std::int64_t flatId, std::int64_t number, const QString& from) {
+VisitRow expectedCard(std::int64_t flatId, std::int64_t number, CardOrigin from) {
   VisitRow row = expected(VisitKind::cardOpened);
   row.flatId = QString::number(flatId);
   row.flatNumber = number;
@@ -114,7 +114,7 @@ TEST_F(VisitLogRoadTest, EachTouchOfAVisitorsRoadLeavesItsRowAndOnlyThat) {
       {"floorTile:5", expected(VisitKind::floorTileTouched, 2, 5)},
       {"floorTile:7", expected(VisitKind::floorTileTouched, 2, 7)},
       {"chooseFlat", expected(VisitKind::floorPlanOpened, 2, 7)},
-      {"apartment:" + QString::number(onPlan.id), expectedCard(onPlan.id, onPlan.number, kOpenedFromPlan)},
+      {"apartment:" + QString::number(onPlan.id), expectedCard(onPlan.id, onPlan.number, CardOrigin::plan)},
       {"cardBack", {}},
       {"planBack", {}},
       {"menuButton", {}},
@@ -146,7 +146,7 @@ TEST_F(VisitLogRoadTest, EachTouchOfAVisitorsRoadLeavesItsRowAndOnlyThat) {
       const QString flatId = dynamic_cast<const ApartmentInfoRouteArgs&>(args).flatId;
       const demo::Apartment* opened = demo.server().catalogue().findAvailable(flatId.toLongLong());
       ASSERT_NE(opened, nullptr) << flatId.toStdString();
-      due.push_back(expectedCard(opened->id, opened->number, kOpenedFromList));
+      due.push_back(expectedCard(opened->id, opened->number, CardOrigin::list));
       continue;
     }
     touch(step.touch);

@@ -82,8 +82,8 @@ TEST_F(VisitLogTest, EachCallIsOneRowWithItsFieldsAndTime) {
     log.sectionChosen(Sections::second);
     log.floorTileTouched(Sections::second, 7, "108507");
     log.floorPlanOpened(Sections::second, 7, "108507");
-    log.cardOpened("50712", 234, kOpenedFromPlan);
-    log.cardOpened("50713", std::nullopt, kOpenedFromList);
+    log.cardOpened("50712", 234, CardOrigin::plan);
+    log.cardOpened("50713", std::nullopt, CardOrigin::list);
     log.listOpened();
     log.filterApplied(filter);
     log.filterApplied(FilterModel{});
@@ -94,15 +94,15 @@ TEST_F(VisitLogTest, EachCallIsOneRowWithItsFieldsAndTime) {
   const qint64 after = QDateTime::currentMSecsSinceEpoch();
   const auto row = [](VisitKind kind, std::optional<std::int64_t> section = {}, std::optional<std::int64_t> floor = {},
                       QString floorId = {}, QString flatId = {}, std::optional<std::int64_t> number = {},
-                      QString from = {}, QString detail = {}) {
+                      std::optional<CardOrigin> from = {}, QString detail = {}) {
     return VisitRow{0, {}, kind, section, floor, floorId, flatId, number, from, detail};
   };
   const std::vector<VisitRow> expected = {
       row(VisitKind::sectionChosen, 2),
       row(VisitKind::floorTileTouched, 2, 7, "108507"),
       row(VisitKind::floorPlanOpened, 2, 7, "108507"),
-      row(VisitKind::cardOpened, {}, {}, {}, "50712", 234, "plan"),
-      row(VisitKind::cardOpened, {}, {}, {}, "50713", {}, "list"),
+      row(VisitKind::cardOpened, {}, {}, {}, "50712", 234, CardOrigin::plan),
+      row(VisitKind::cardOpened, {}, {}, {}, "50713", {}, CardOrigin::list),
       row(VisitKind::listOpened),
       row(VisitKind::filterApplied, {}, {}, {}, {}, {}, {},
           R"({"euroLayout":true,"floorTo":12,"priceFrom":4850000.0,"rooms":["2","1"]})"),
@@ -121,6 +121,38 @@ TEST_F(VisitLogTest, EachCallIsOneRowWithItsFieldsAndTime) {
     rows[at].atMs = 0;
     rows[at].localTime.clear();
     EXPECT_EQ(rows[at], expected[at]) << "row " << at;
+  }
+  // The database's own texts, which the report and other readers go by.
+  SqliteDatabase db(path(), SqliteDatabase::Mode::ReadOnly);
+  EXPECT_EQ(db.single("SELECT group_concat(kind || ':' || coalesce(opened_from, '-'), ' ') FROM visit_events"
+                      " WHERE flat_id <> ''"),
+            "card_opened:plan card_opened:list");
+}
+
+// A database another program wrote a kind or an origin into that this one
+// does not know is refused whole, not read as something else.
+TEST_F(VisitLogTest, AnUnknownKindOrOriginIsRefused) {
+  struct Case {
+    const char* kind;
+    const char* openedFrom;
+  };
+  for (const Case& each : {Case{"card_opened", "plan"}, Case{"card_flipped", "plan"}, Case{"card_opened", "window"}}) {
+    QFile::remove(path());
+    {
+      SqliteDatabase db(path(), SqliteDatabase::Mode::ReadWriteCreate);
+      visit_table::create(db);
+      SqliteStatement insert = db.prepare("INSERT INTO visit_events (at_ms, local_time, kind, flat_id, opened_from)"
+                                          " VALUES (0, '2024-05-06 10:00:00', ?1, '7', ?2)");
+      insert.bind(1, QString::fromLatin1(each.kind));
+      insert.bind(2, QString::fromLatin1(each.openedFrom));
+      insert.step();
+    }
+    SqliteDatabase db(path(), SqliteDatabase::Mode::ReadOnly);
+    const bool known = std::string(each.kind) == "card_opened" && std::string(each.openedFrom) == "plan";
+    if (known)
+      EXPECT_EQ(visit_table::read(db).at(0).openedFrom, CardOrigin::plan);
+    else
+      EXPECT_THROW(visit_table::read(db), std::runtime_error) << each.kind << " " << each.openedFrom;
   }
 }
 

@@ -198,7 +198,7 @@ TEST(StatsTables, OnlyTheTenMostOpenedApartmentsAreListed) {
       VisitRow row{.atMs = atMs += 61'000, .localTime = "2024-05-06 10:00:00", .kind = VisitKind::cardOpened};
       row.flatId = QString::number(1000 + number);
       row.flatNumber = number;
-      row.openedFrom = kOpenedFromList;
+      row.openedFrom = CardOrigin::list;
       rows.push_back(row);
     }
   StatsTable apartments;

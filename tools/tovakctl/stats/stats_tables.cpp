@@ -12,6 +12,9 @@
 #include <array>
 #include <map>
 
+// A kind left out of a switch below is a build error.
+#pragma GCC diagnostic error "-Wswitch"
+
 namespace tovak::stats {
 namespace {
 
@@ -90,6 +93,22 @@ QString apartmentName(const std::pair<std::int64_t, QString>& key) {
   return key.first ? QStringLiteral("кв. %1").arg(key.first) : QStringLiteral("id %1").arg(key.second);
 }
 
+// The summary's label for the rows of a kind.
+QString countedLabel(VisitKind kind) {
+  switch (kind) {
+    case VisitKind::sectionChosen: return QStringLiteral("выбрана секция");
+    case VisitKind::floorTileTouched: return QStringLiteral("касания плиток этажей");
+    case VisitKind::floorPlanOpened: return QStringLiteral("открыты планы этажей");
+    case VisitKind::cardOpened: return QStringLiteral("открыты карточки квартир");
+    case VisitKind::listOpened: return QStringLiteral("открыт подбор квартиры");
+    case VisitKind::filterApplied: return QStringLiteral("применены фильтры");
+    case VisitKind::aboutPageOpened: return QStringLiteral("открыта страница «О комплексе»");
+    case VisitKind::videoPageTouched: return QStringLiteral("касания на странице видео");
+    case VisitKind::attractLoopStarted: return QStringLiteral("запуски заставки");
+  }
+  return {};
+}
+
 StatsTable summary(const std::vector<VisitRow>& rows, const std::vector<Visit>& visits) {
   const std::int64_t reached = reachedCard(visits);
   std::map<VisitKind, int> kinds;
@@ -101,18 +120,7 @@ StatsTable summary(const std::vector<VisitRow>& rows, const std::vector<Visit>& 
   table.rows.push_back({QStringLiteral("посещения, дошедшие до карточки квартиры"), QString::number(reached)});
   table.rows.push_back({QStringLiteral("доля посещений, дошедших до карточки (%)"), shareOf(reached, visits.size())});
   table.rows.push_back({QStringLiteral("карточки, показавшие QR-код квартиры"), QString::number(codesShown(rows))});
-  static const std::array<std::pair<VisitKind, const char*>, 9> counted = {{
-      {VisitKind::sectionChosen, "выбрана секция"},
-      {VisitKind::floorTileTouched, "касания плиток этажей"},
-      {VisitKind::floorPlanOpened, "открыты планы этажей"},
-      {VisitKind::cardOpened, "открыты карточки квартир"},
-      {VisitKind::listOpened, "открыт подбор квартиры"},
-      {VisitKind::filterApplied, "применены фильтры"},
-      {VisitKind::aboutPageOpened, "открыта страница «О комплексе»"},
-      {VisitKind::videoPageTouched, "касания на странице видео"},
-      {VisitKind::attractLoopStarted, "запуски заставки"},
-  }};
-  for (const auto& [kind, name] : counted) table.rows.push_back({QString::fromUtf8(name), QString::number(kinds[kind])});
+  for (const VisitKind kind : allVisitKinds()) table.rows.push_back({countedLabel(kind), QString::number(kinds[kind])});
   return table;
 }
 
@@ -178,8 +186,8 @@ StatsTable cardOrigins(const std::vector<VisitRow>& rows) {
   int plan = 0, list = 0;
   for (const VisitRow& row : rows) {
     if (row.kind != VisitKind::cardOpened) continue;
-    if (row.openedFrom == kOpenedFromPlan) ++plan;
-    if (row.openedFrom == kOpenedFromList) ++list;
+    if (row.openedFrom == CardOrigin::plan) ++plan;
+    if (row.openedFrom == CardOrigin::list) ++list;
   }
   StatsTable table{QStringLiteral("card_origins"), QStringLiteral("Откуда открыты карточки квартир"),
                    {QStringLiteral("откуда"), QStringLiteral("карточки")}, {}, {}};

@@ -78,7 +78,7 @@ void ApartmentSelectionScreenState::openMenu() {
 void ApartmentSelectionScreenState::openApartment(int row) {
   if (!router_ || row < 0 || row >= apartments_.rowCount()) return;
   const FlatNewInfo& flat = apartments_.flats()[static_cast<std::size_t>(row)];
-  visitLog_->cardOpened(QString::number(flat.id), flat.number, kOpenedFromList);
+  visitLog_->cardOpened(QString::number(flat.id), flat.number, CardOrigin::list);
   router_->push(ApartmentInfoRoute(ApartmentInfoRouteArgs(QString::number(flat.id))));
 }
 

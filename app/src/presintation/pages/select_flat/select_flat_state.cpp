@@ -128,7 +128,7 @@ std::optional<std::int64_t> _SelectFlatScreenState::listedNumber(const QString& 
 }
 
 void _SelectFlatScreenState::openApartment(const QString& flatId) {
-  visitLog_->cardOpened(flatId, listedNumber(flatId), kOpenedFromPlan);
+  visitLog_->cardOpened(flatId, listedNumber(flatId), CardOrigin::plan);
   router_->push(ApartmentInfoRoute(ApartmentInfoRouteArgs(flatId)));
 }
 
