@@ -10,6 +10,14 @@
 
 namespace tovak::native {
 
+// Whether this build's programs can be capped at all: AddressSanitizer
+// reserves terabytes of shadow memory, which no data limit admits.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kOwnMemoryCanBeLimited = false;
+#else
+inline constexpr bool kOwnMemoryCanBeLimited = true;
+#endif
+
 // Empty when the cap took; otherwise why not.
 std::string limitOwnMemory(std::uint64_t bytes);
 

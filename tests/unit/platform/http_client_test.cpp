@@ -228,8 +228,10 @@ TEST(HttpClientBodyTest, AnEndlessBodyEndsAtTheLimitWithoutBeingHeld) {
     EXPECT_EQ(error.message(), "the answer is larger than 1048576 bytes");
   }
   test::spin(std::chrono::milliseconds(500));
-  // What the sockets' buffers hold besides the limit; reading on would be gigabytes a second.
-  EXPECT_LT(sent.load(), 32 << 20);
+  // What the sockets' buffers and the transport's thread took before the
+  // reply's limit reached it (tens of MB when this thread runs slowly, under
+  // the sanitizers); reading on would be gigabytes a second.
+  EXPECT_LT(sent.load(), 64 << 20);
 }
 
 // A body whose length the answer announces past the limit is refused before any of it is read.

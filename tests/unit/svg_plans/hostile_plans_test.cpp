@@ -10,6 +10,7 @@
 
 #include "services/converter_svg_to_png/plan_drawing_options.h"
 
+#include "native/own_memory.h"
 #include "support/event_loop.h"
 
 #include <QFile>
@@ -139,6 +140,7 @@ void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.na
 class HostilePlanTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostilePlanTest, EndsWithinTheRenderersLimitsAndTheNextPlanIsDrawn) {
+  if (!native::kOwnMemoryCanBeLimited) GTEST_SKIP() << "a renderer with AddressSanitizer takes no memory limit";
   const QByteArray hostile = GetParam().plan();
   const QSize box(1920, 1080);
   const PlanDrawing::Options options = planDrawingOptions(bundle());
