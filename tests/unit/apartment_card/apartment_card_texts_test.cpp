@@ -1,7 +1,7 @@
 // The apartment card's texts: titles, area, floor, both prices (only the
 // total grouped), the comfort label and the features in their fixed order.
 
-#include "src/presintation/pages/apartment_info_page/apartment_card_texts.h"
+#include "src/presintation/shared/apartment_card_texts.h"
 
 #include "support/samples.h"
 

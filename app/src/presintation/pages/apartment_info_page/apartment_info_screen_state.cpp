@@ -1,6 +1,6 @@
 #include "apartment_info_screen_state.h"
 
-#include "apartment_card_texts.h"
+#include "src/presintation/shared/apartment_card_texts.h"
 #include "app_context.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"

@@ -1,7 +1,7 @@
 #include "apartment_list_model.h"
 
 #include "src/domain/models/realty_class.h"
-#include "src/presintation/pages/apartment_info_page/apartment_card_texts.h"
+#include "src/presintation/shared/apartment_card_texts.h"
 
 namespace tovak {
 

@@ -5,7 +5,7 @@
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
 #include "services/visit_log/visit_log.h"
-#include "src/presintation/pages/select_flat/poligon_tables.h"
+#include "src/presintation/shared/floor_plan_pictures.h"
 #include "src/repositories/house_repository.h"
 
 namespace tovak {

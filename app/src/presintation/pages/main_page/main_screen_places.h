@@ -1,28 +1,16 @@
 #pragma once
 
 // The main screen's places as QML reads them: the layout library's values,
-// handed over as they stand, and the sections as an enumeration QML can name.
+// handed over as they stand.
 
 #include "main_screen_layout.h"
+#include "src/presintation/shared/sections_enum.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace tovak {
-
-// The building's sections for QML, whose enumerators must be capitalised.
-namespace SectionsEnum {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(Sections)
-
-enum Value { First = static_cast<int>(Sections::first), Second = static_cast<int>(Sections::second) };
-Q_ENUM_NS(Value)
-
-inline Sections toSections(Value value) { return static_cast<Sections>(value); }
-inline Value fromSections(Sections section) { return static_cast<Value>(section); }
-
-}  // namespace SectionsEnum
 
 // A place measured from the canvas's left or right edge.
 class ScreenPlace {

@@ -7,6 +7,7 @@
 #include "poliposion.h"
 #include "src/domain/models/sections.h"
 #include "src/presintation/pages/design_canvas.h"
+#include "src/presintation/shared/floor_plan_pictures.h"
 
 #include <QRectF>
 #include <QString>
@@ -26,8 +27,7 @@ struct PoligonTables {
 // maps on every call.
 PoligonTables choosePoligonTables(Sections section, std::int64_t floor);
 
-// "assets/" + section digit + "/" + floor + "э.png".
-QString floorPlanPath(Sections section, std::int64_t floor);
+// floorPlanPath: see floor_plan_pictures.h.
 // "assets/" + section digit + "/" + floor + "/k" + number + ".png".
 QString apartmentPicturePath(Sections section, std::int64_t floor, std::int64_t number);
 

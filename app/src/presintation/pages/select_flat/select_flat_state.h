@@ -4,7 +4,7 @@
 #include "scope/service_scope.h"
 #include "services/com_port_commands/model_mirror.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
-#include "src/presintation/pages/main_page/main_screen_places.h"
+#include "src/presintation/shared/sections_enum.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -1,4 +1,4 @@
-#include "apartment_card_texts.h"
+#include "src/presintation/shared/apartment_card_texts.h"
 
 #include "src/domain/models/realty_class.h"
 
