@@ -71,6 +71,17 @@ class CardWithStoreTest : public test::KioskScreen {
     tap(QStringLiteral("cardBack"));
     ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
   }
+  // Closes and opens the card again; over that many looks 30 ms apart, the
+  // drawing kept at first is never on screen.
+  void reopenCardNeverShowingTheKeptDrawing(int looks) {
+    closeCard();
+    openCard();
+    ASSERT_TRUE(waitFor(QStringLiteral("cardTotalPrice")));
+    for (int look = 0; look < looks; ++look) {
+      EXPECT_NE(planColour(), kStoredColour) << "look " << look;
+      test::spin(30ms);
+    }
+  }
 
   QTemporaryDir store;
 };
@@ -92,13 +103,7 @@ TEST_F(CardWithStoreTest, TheKeptDrawingShowsAtOnceAndAChangedPlanReplacesItForG
   EXPECT_TRUE(test::waitUntil([&] { return storedDigest() == PlanDrawing::digestOf(restyled); }));
 
   // Opened again, the old drawing never shows, not even for a frame.
-  closeCard();
-  openCard();
-  ASSERT_TRUE(waitFor(QStringLiteral("cardTotalPrice")));
-  for (int frame = 0; frame < 30; ++frame) {
-    EXPECT_NE(planColour(), kStoredColour) << "frame " << frame;
-    test::spin(30ms);
-  }
+  reopenCardNeverShowingTheKeptDrawing(30);
   EXPECT_EQ(planColour(), kPlanColour);
 }
 
@@ -112,13 +117,7 @@ TEST_F(CardWithStoreTest, APlanTheServerHasNoMoreIsShownNoMoreAndForgotten) {
       << "the panel shows what a failure shows: nothing";
 
   // Nor from the drawings kept in memory, at the next opening.
-  closeCard();
-  openCard();
-  ASSERT_TRUE(waitFor(QStringLiteral("cardTotalPrice")));
-  for (int frame = 0; frame < 20; ++frame) {
-    EXPECT_NE(planColour(), kStoredColour) << "frame " << frame;
-    test::spin(30ms);
-  }
+  reopenCardNeverShowingTheKeptDrawing(20);
 }
 
 // Opened again, the card finds the drawing it read before among the recent
