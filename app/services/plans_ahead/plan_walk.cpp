@@ -32,7 +32,6 @@ PlanWalk::PlanWalk(Options options, std::shared_ptr<PlanStore> store)
       plans_(std::make_unique<ConverterSvgToPng>()) {
   PlanRendererSettings renderer = options_.renderer;
   renderer.lanes = 1;
-  renderer.lowPriority = true;
   lanes_ = std::make_unique<PlanRenderLanes>(renderer, [this](std::uint64_t job, DrawnPlan plan) {
     // From the lane's thread to the UI thread's loop.
     QMetaObject::invokeMethod(

@@ -5,7 +5,8 @@
 // page's `next` followed on the same host only), each apartment's plan
 // fetched, restyled and drawn in every box the screens ask for, one at a
 // time, at a pace the server does not feel (a request every `pace`), with a
-// renderer of its own at the lowest priority. A plan whose restyled document
+// renderer of its own (at the lowest priority when the kiosk walks; an
+// installer's `tovakctl plans warm` waits behind nothing). A plan whose restyled document
 // has not changed since it was stored is not drawn again; one that fails is
 // counted and tried again at the next pass. A walk stops at once (the
 // request under way ended, its renderer killed) and goes on from where it
@@ -41,7 +42,7 @@ class PlanWalk {
  public:
   struct Options {
     HttpOptions sales;                // the sales server, as the kiosk asks it
-    PlanRendererSettings renderer;    // its renderer's (lowPriority is set here)
+    PlanRendererSettings renderer;    // its renderer's (one lane)
     QList<QSize> boxes;               // the pixels each plan is drawn in
     std::chrono::milliseconds pace{500};  // between two requests to the sales server
   };

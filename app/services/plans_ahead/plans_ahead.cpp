@@ -17,11 +17,17 @@ QCoro::Task<void> pass(std::shared_ptr<PlanWalk> walk,
   if (complete) ended(walk->progress());
 }
 
+// The kiosk draws ahead only with what nothing else wants of the processors.
+PlanWalk::Options atLowPriority(PlanWalk::Options options) {
+  options.renderer.lowPriority = true;
+  return options;
+}
+
 }  // namespace
 
 PlansAhead::PlansAhead(QQuickWindow& window, PlanWalk::Options options, std::shared_ptr<PlanStore> store,
                        std::chrono::milliseconds idle, QObject* parent)
-    : QObject(parent), window_(window), options_(std::move(options)), store_(std::move(store)) {
+    : QObject(parent), window_(window), options_(atLowPriority(std::move(options))), store_(std::move(store)) {
   idle_.setSingleShot(true);
   idle_.setInterval(idle);
   connect(&idle_, &QTimer::timeout, this, &PlansAhead::onIdle);

@@ -2,7 +2,8 @@
 
 // PLANS_AHEAD: while the kiosk stands idle (a minute without a touch, mouse
 // or key, and on through the attract loop) it draws ahead the plans a
-// visitor may open (PlanWalk), at most one whole pass every kBetweenPasses.
+// visitor may open (PlanWalk, its renderer at the lowest priority), at most
+// one whole pass every kBetweenPasses.
 // The first touch stops the walk at once and is served as if nothing ran;
 // the walk goes on from where it stood at the next idle stretch.
 

@@ -15,6 +15,7 @@
 
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
+#include "support/renderer_processes.h"
 #include "support/samples.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@
 
 #include <mutex>
 
+#include <sched.h>
+
 namespace tovak {
 namespace {
 
@@ -33,6 +36,13 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 QString bundle() { return qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle"; }
+
+// The scheduling policy of each renderer this test runs now.
+QList<int> rendererPolicies() {
+  QList<int> policies;
+  for (const int pid : test::runningRenderers()) policies << ::sched_getscheduler(pid);
+  return policies;
+}
 
 // Every request's target and when it came.
 class CountingServer {
@@ -107,6 +117,9 @@ TEST_F(PlanWalkTest, APassDrawsEveryListedPlanInEveryBoxAtItsPaceAndStaysOnTheSe
   EXPECT_EQ(walk.progress().listed, 5);
   EXPECT_EQ(walk.progress().done, 5);
   EXPECT_TRUE(walk.progress().failed.isEmpty()) << walk.progress().failed.join('\n').toStdString();
+  // As `tovakctl plans warm` draws: an installer waits for it, so it waits
+  // behind nothing.
+  EXPECT_EQ(rendererPolicies(), QList<int>{SCHED_OTHER});
   for (int number = 1; number <= 5; ++number)
     for (const QSize box : boxes) {
       const std::optional<StoredPlan> stored = store->find(plan(number), box);
@@ -138,6 +151,7 @@ TEST_F(PlanWalkTest, AnIdleStretchStartsItATouchStopsItAndTheNextStretchGoesOn) 
   PlansAhead ahead(window, options({}), store, 300ms);
   ASSERT_TRUE(test::waitUntil([&] { return ahead.walk() && ahead.walk()->progress().done >= 1; }, 30s))
       << "the idle stretch started it";
+  EXPECT_EQ(rendererPolicies(), QList<int>{SCHED_IDLE}) << "the kiosk draws ahead with what nothing else wants";
 
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(100, 100));
   const Clock::time_point touched = Clock::now();

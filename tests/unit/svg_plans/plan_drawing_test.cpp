@@ -9,6 +9,7 @@
 #include "services/converter_svg_to_png/plan_drawing_options.h"
 
 #include "support/event_loop.h"
+#include "support/renderer_processes.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,22 +60,6 @@ std::optional<DrawnPlan> drawAndWait(PlanDrawing& drawing, const QByteArray& doc
   return result;
 }
 
-// The plan renderers this test has started and that still run.
-QList<int> runningRenderers() {
-  QList<int> found;
-  const QString self = QString::number(QCoreApplication::applicationPid());
-  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-    QFile stat("/proc/" + pid + "/stat");
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QString line = QString::fromUtf8(stat.readAll());
-    const qsizetype close = line.lastIndexOf(')');
-    const QStringList fields = line.mid(close + 2).split(' ');
-    // A zombie is already gone; its parent has only to collect it.
-    if (line.contains("(tovak-plan-ren") && fields.value(1) == self && fields.value(0) != "Z") found << pid.toInt();
-  }
-  return found;
-}
-
 TEST(PlanDrawing, APlanIsDrawnOnALaneFittedIntoItsBox) {
   PlanDrawing drawing(options());
   const std::optional<DrawnPlan> plan = drawAndWait(drawing, kRed, QSize(300, 300));
@@ -109,7 +94,7 @@ TEST(PlanDrawing, ADrawingPastTheTimeLimitIsGivenUpItsRendererStoppedAndTheNextP
   ASSERT_TRUE(remembered);
   EXPECT_TRUE(remembered->givenUp);
   EXPECT_EQ(remembered->error, endless->error);
-  EXPECT_TRUE(runningRenderers().isEmpty()) << "the renderer that was drawing it is stopped";
+  EXPECT_TRUE(test::runningRenderers().isEmpty()) << "the renderer that was drawing it is stopped";
 
   const std::optional<DrawnPlan> next = drawAndWait(drawing, kRed, QSize(100, 100));
   ASSERT_TRUE(next);
@@ -127,8 +112,8 @@ TEST(PlanDrawing, ARendererThatDiesIsReportedAndReplaced) {
     std::optional<DrawnPlan> lost;
     QObject receiver;
     drawing.draw(key, endlessPlan(), &receiver, [&](const DrawnPlan& plan) { lost = plan; });
-    EXPECT_TRUE(test::waitUntil([] { return runningRenderers().size() == 1; }));
-    if (!runningRenderers().isEmpty()) ::kill(runningRenderers().front(), SIGKILL);
+    EXPECT_TRUE(test::waitUntil([] { return test::runningRenderers().size() == 1; }));
+    if (!test::runningRenderers().isEmpty()) ::kill(test::runningRenderers().front(), SIGKILL);
     EXPECT_TRUE(test::waitUntil([&] { return lost.has_value(); }));
     return lost;
   };
@@ -153,9 +138,9 @@ TEST(PlanDrawing, ARendererThatDiesIsReportedAndReplaced) {
 TEST(PlanDrawing, ARendererThatDiedWhileIdleIsReplacedBeforeTheNextDrawing) {
   PlanDrawing drawing(options(1));
   ASSERT_TRUE(drawAndWait(drawing, kRed, QSize(100, 100)));
-  ASSERT_EQ(runningRenderers().size(), 1);
-  ::kill(runningRenderers().front(), SIGKILL);
-  ASSERT_TRUE(test::waitUntil([] { return runningRenderers().isEmpty(); }));
+  ASSERT_EQ(test::runningRenderers().size(), 1);
+  ::kill(test::runningRenderers().front(), SIGKILL);
+  ASSERT_TRUE(test::waitUntil([] { return test::runningRenderers().isEmpty(); }));
 
   const std::optional<DrawnPlan> next = drawAndWait(drawing, kRed, QSize(120, 120));
   ASSERT_TRUE(next);
