@@ -55,6 +55,8 @@ QString HttpError::toString() const { return QString::fromUtf8(what()); }
 
 HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {}
 
+HttpClient::~HttpClient() { abortAll(); }
+
 bool HttpClient::isValidBaseUrl(const QUrl& baseUrl) {
   return baseUrl.isValid() && !baseUrl.scheme().isEmpty() && !baseUrl.host().isEmpty();
 }

@@ -91,6 +91,9 @@ struct HttpResponse {
 class HttpClient {
  public:
   explicit HttpClient(HttpOptions options);
+  // Ends every request still under way as cancelled, so that no caller
+  // waits on for ever (and what its wait keeps alive is freed).
+  ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 

@@ -48,7 +48,9 @@ PlanWalk::PlanWalk(Options options, std::shared_ptr<PlanStore> store)
 }
 
 PlanWalk::~PlanWalk() {
-  // Its lanes go first: no result comes back to a walk that is gone.
+  // A pass under way ends here, while all it uses still stands; then its
+  // lanes go: no result comes back to a walk that is gone.
+  stop();
   lanes_.reset();
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace tovak {
@@ -127,14 +129,45 @@ class SilentServer {
   SilentServer() {
     server_.listen(QHostAddress::LocalHost);
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* socket = server_.nextPendingConnection()) socket->setParent(&server_);
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(&server_);
+        ++accepted_;
+      }
     });
   }
   QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort())); }
+  int accepted() const { return accepted_; }
 
  private:
   QTcpServer server_;
+  int accepted_ = 0;
 };
+
+QCoro::Task<void> askRecordingTheError(HttpClient& client, QUrl url, std::optional<HttpError::Kind>& ended) {
+  try {
+    co_await client.getBytes(std::move(url));
+  } catch (const HttpError& error) {
+    ended = error.kind();
+  }
+}
+
+// The kiosk closing with requests under way (a silent server, no time-outs
+// to end them): each caller's wait ends as cancelled when the client goes,
+// instead of staying suspended with all it holds.
+TEST(HttpClientTimeoutTest, AClientThatGoesEndsEveryRequestUnderWayAsCancelled) {
+  SilentServer silent;
+  auto client = std::make_unique<HttpClient>(HttpOptions{silent.base()});
+  std::optional<HttpError::Kind> first;
+  std::optional<HttpError::Kind> second;
+  askRecordingTheError(*client, silent.base().resolved(QUrl("a.svg")), first);
+  askRecordingTheError(*client, silent.base().resolved(QUrl("b.svg")), second);
+  ASSERT_TRUE(test::waitUntil([&] { return silent.accepted() == 2; }));
+  EXPECT_FALSE(first || second) << "nothing ends them while the client stands";
+
+  client.reset();
+  EXPECT_EQ(first, HttpError::Kind::Cancel);
+  EXPECT_EQ(second, HttpError::Kind::Cancel);
+}
 
 TEST(HttpClientTimeoutTest, AnAnswerThatNeverComesEndsAsAReceiveTimeout) {
   SilentServer silent;
