@@ -20,7 +20,7 @@
 namespace tovak {
 
 void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& router, const QString& namePort,
-                           bool lightSearchResults) {
+                           DeadlineClock* lampClock, bool lightSearchResults) {
   // Repositories first: the holders look them up when they are created.
   scope.provide<HouseRepository>([&httpClient](ServiceScope&) {
     return std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(httpClient));
@@ -33,8 +33,8 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& 
   scope.provide<LoadHouseBloc>(
       [](ServiceScope& s) { return std::make_shared<LoadHouseBloc>(s.get<HouseRepository>()); });
   // Creating it binds, opens and configures the serial port; it cannot fail.
-  scope.provide<WritePortCommandCubit>([namePort](ServiceScope&) {
-    return std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(namePort));
+  scope.provide<WritePortCommandCubit>([namePort, lampClock](ServiceScope&) {
+    return std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(namePort), lampClock);
   });
   scope.provide<ShowInfoCardBloc>([](ServiceScope&) { return std::make_shared<ShowInfoCardBloc>(); });
   scope.provide<ShowSectionInfoCardBloc>([](ServiceScope&) { return std::make_shared<ShowSectionInfoCardBloc>(); });

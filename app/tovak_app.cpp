@@ -18,8 +18,10 @@
 
 namespace tovak {
 
-TovakApp::TovakApp(QObject* parent)
-    : QObject(parent), httpClient_(std::make_unique<HttpClient>(httpOptions(Env::instance().get("BASE_URL")))) {}
+TovakApp::TovakApp(QObject* parent, DeadlineClock* lampClock)
+    : QObject(parent),
+      httpClient_(std::make_unique<HttpClient>(httpOptions(Env::instance().get("BASE_URL")))),
+      lampClock_(lampClock) {}
 
 TovakApp::~TovakApp() = default;
 
@@ -48,7 +50,7 @@ void TovakApp::run(QQuickView& view) {
   const std::shared_ptr<PlanStore> store = planStoreFromEnv();
   if (PlanDrawing* drawing = PlanDrawing::of(view.engine()); store && drawing) drawing->keepOnDisk(store);
   router_ = std::make_unique<AppRouter>();
-  registerSharedObjects(scope_, *httpClient_, *router_, Env::instance().get(QStringLiteral("NAME_PORT")),
+  registerSharedObjects(scope_, *httpClient_, *router_, Env::instance().get(QStringLiteral("NAME_PORT")), lampClock_,
                         Env::instance().isOn(QStringLiteral("LIGHT_SEARCH_RESULTS")));
   context_ = std::make_unique<AppContext>(scope_, *router_);
   context_->install(*view.engine());

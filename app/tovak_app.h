@@ -16,6 +16,7 @@ namespace tovak {
 // The root: owns, for the whole run, the shared HTTP client, the shared
 // objects found by type and the router, and puts the application element
 // `Start` into the view.
+class DeadlineClock;
 class IdleVideoTimer;
 class HeapTrim;
 class ServiceWatchdog;
@@ -25,8 +26,10 @@ class TovakApp : public QObject {
   Q_OBJECT
 
  public:
-  // The root's state: the shared HTTP client on BASE_URL + "/api/".
-  explicit TovakApp(QObject* parent = nullptr);
+  // The root's state: the shared HTTP client on BASE_URL + "/api/". The
+  // lamps' delay is counted on `lampClock` when one is given (a test's, which
+  // it advances), else on the event loop's.
+  explicit TovakApp(QObject* parent = nullptr, DeadlineClock* lampClock = nullptr);
   ~TovakApp() override;
 
   static HttpOptions httpOptions(const QString& baseUrl);
@@ -40,6 +43,7 @@ class TovakApp : public QObject {
 
  private:
   std::unique_ptr<HttpClient> httpClient_;
+  DeadlineClock* const lampClock_;
   ServiceScope scope_;
   std::unique_ptr<AppRouter> router_;
   std::unique_ptr<AppContext> context_;

@@ -1,11 +1,16 @@
 #pragma once
 
 // The kiosk in a real Qt Quick window (off-screen) with the built bundle,
-// a sales server on loopback and a device server on the lighting line.
+// a sales server on loopback and a device server on the lighting line. The
+// lamps' half-second delay passes when the test says so (lampDelayPasses()),
+// not in real time, unless the test watches lamps on the event loop's own
+// time (lampsOnRealTime()).
 
 #include "env/env.h"
 #include "qml_module.h"
 #include "services/asset_bundle.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "time/deadline_clock.h"
 #include "tovak_app.h"
 
 #include "support/device_server.h"
@@ -25,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace tovak::test {
 
@@ -45,23 +51,33 @@ class KioskScreen : public ::testing::Test {
     installAppQmlModule(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1920, 1080);
-    root = new TovakApp(&view);
+    root = new TovakApp(&view, lampsOnRealTime() ? nullptr : &lampClock);
     root->run(view);
     view.show();
     ASSERT_NE(view.rootObject(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   }
 
-  void TearDown() override {
-    // Lamp requests wait half a second and outlive their screen; let them go
-    // out here rather than on the next test's line.
-    spin(std::chrono::milliseconds(600));
-  }
-
   // The sales server the kiosk asks: the loopback server unless a test says otherwise.
   virtual QString salesServerUrl() const { return QString::fromStdString(server.baseUrl()); }
   // Lines added to the kiosk's .env.
   virtual QString moreEnv() const { return {}; }
+  // The lamp delay on the event loop's clock, for a test whose lamps follow
+  // another real-time schedule (the idle light show's).
+  virtual bool lampsOnRealTime() const { return false; }
+
+  // A clock for each test, kept to the process's end: the screens' lighting
+  // holder, which wakes on it, may go only with the application.
+  static ManualClock& newLampClock() {
+    static std::vector<std::unique_ptr<ManualClock>> clocks;
+    return *clocks.emplace_back(std::make_unique<ManualClock>());
+  }
+
+  // The lamp requests made so far come due and are written to the line.
+  void lampDelayPasses() { lampClock.advance(WritePortCommandCubit::kLampDelay); }
+  // What the link has written crosses loopback to the device server within
+  // this; a test that checks that nothing more came waits it.
+  static constexpr std::chrono::milliseconds kLineCrossing{100};
 
   // An item of the visual tree by object name; null when there is none.
   QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
@@ -101,6 +117,7 @@ class KioskScreen : public ::testing::Test {
     return requests;
   }
 
+  ManualClock& lampClock = newLampClock();
   LoopbackServer server;
   DeviceServer lamps;
   QQuickView view;

@@ -65,14 +65,17 @@ class Tovakctl {
 
 TEST(ModelLightingTest, KioskFloorAllOffAndApartmentBurstLightExactlyThoseLamps) {
   test::ModelProcess model;
-  auto lighting = std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(model.portName()));
+  ManualClock clock;
+  auto lighting = std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(model.portName()), &clock);
 
   lighting->writeCommandUpInPort(true, 1007);
+  clock.advance(WritePortCommandCubit::kLampDelay);
   ASSERT_TRUE(test::waitUntil([&] { return model.stateLines().size() == 1; }));
 
   // What the floor plan does when its apartments arrive.
   lighting->writeCommandDisableEnableAllInPort();
   for (int apartment : {27, 28, 29, 31}) lighting->writeCommandUpInPort(true, apartment);
+  clock.advance(WritePortCommandCubit::kLampDelay);
   ASSERT_TRUE(test::waitUntil([&] { return model.stateLines().size() == 6; }));
   test::spin(100ms);
 

@@ -48,13 +48,15 @@ class FloorPlanScreenTest : public test::KioskScreen {
 
 TEST_F(FloorPlanScreenTest, AFloorOfThreeSwitchesAllOffAtOnceAndItsThreeLampsHalfASecondLaterInListOrder) {
   answerFloor(floorAnswer({{50016, 16}, {50014, 14}, {50015, 15}}));
-  const std::int64_t openedAt = lamps.nowMs();
   openFloor(Sections::first, 3);
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }, 3s))
+      << "the all-off goes out alone, first: " << lamps.received().toStdString();
+  lampClock.advance(WritePortCommandCubit::kLampDelay - 1ms);
+  test::spin(kLineCrossing);
+  EXPECT_EQ(lamps.received(), "F999C0;\n") << "the apartments never sooner than half a second";
+  lampClock.advance(1ms);
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF16C1;\nF14C1;\nF15C1;\n"; }, 3s))
       << lamps.received().toStdString();
-  EXPECT_EQ(lamps.chunks().front().bytes, "F999C0;\n") << "the all-off goes out alone, first";
-  for (std::size_t chunk = 1; chunk < lamps.chunks().size(); ++chunk)
-    EXPECT_GE(lamps.chunks()[chunk].atMs - openedAt, 500) << "the apartments never sooner than half a second";
   for (const char* flat : {"apartment:50016", "apartment:50014", "apartment:50015"}) EXPECT_TRUE(waitFor(flat)) << flat;
 }
 
@@ -62,7 +64,9 @@ TEST_F(FloorPlanScreenTest, AnEmptyFloorShowsThePlanAloneAndSendsOnlyTheAllOff) 
   answerFloor(floorAnswer({}));
   openFloor(Sections::first, 3, 0);
   ASSERT_TRUE(waitFor("floorPlan"));
-  test::spin(700ms);
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }, 3s));
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_EQ(lamps.received(), "F999C0;\n");
   EXPECT_EQ(find("flatCount")->property("text").toString(), "0 ");
 }
@@ -72,7 +76,8 @@ TEST_F(FloorPlanScreenTest, AFailedRequestShowsErrorSendsNothingAndItsBackContro
   openFloor(Sections::first, 7);
   ASSERT_TRUE(waitFor("errorText"));
   EXPECT_EQ(find("errorText")->property("text").toString(), "ERROR");
-  test::spin(600ms);
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_TRUE(lamps.received().isEmpty());
   tap("errorBack");
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
@@ -92,6 +97,8 @@ TEST_P(FloorPlanLeaveTest, LeavesForTheMainScreenWithoutALampCommand) {
   answerFloor(floorAnswer({{50016, 16}, {50014, 14}}));
   const int homeKey = root->router().stack().front().key;
   openFloor(Sections::first, 3);
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }, 3s));
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF16C1;\nF14C1;\n"; }, 3s))
       << lamps.received().toStdString();
   QQuickItem* plan = waitFor("page:SelectFlatRoute");
@@ -99,7 +106,8 @@ TEST_P(FloorPlanLeaveTest, LeavesForTheMainScreenWithoutALampCommand) {
   tap(find(GetParam().control, plan));
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
   EXPECT_EQ(root->router().stack().front().key == homeKey, GetParam().sameMainPage);
-  test::spin(700ms);
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_EQ(lamps.received(), "F999C0;\nF16C1;\nF14C1;\n") << "nothing after leaving";
 }
 
@@ -175,6 +183,8 @@ TEST_F(FloorPlanScreenTest, AnApartmentTheTablesDoNotPlaceIsLoggedAndTheOthersAr
   QQuickItem* untabled = find("apartment:50306");
   ASSERT_TRUE(test::waitUntil([&] { return untabled->property("status").toInt() == 1; }));
   EXPECT_EQ(untabled->width(), untabled->implicitWidth()) << "drawn at its picture's own width";
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }, 3s));
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF304C1;\nF305C1;\nF306C1;\n"; }, 3s))
       << "its lamp is lit all the same";
 }
@@ -183,6 +193,7 @@ TEST_F(FloorPlanScreenTest, AVisitorOpensTheFloorPlanFromTheMainScreen) {
   answerFloor(floorAnswer({{50066, 66}, {50067, 67}}));
   tap("firstSectionButton");
   tap("floorTile:7");
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\n"; }, 3s));
   tap("chooseFlat");
   QQuickItem* plan = waitFor("floorPlan");
@@ -195,6 +206,8 @@ TEST_F(FloorPlanScreenTest, AVisitorOpensTheFloorPlanFromTheMainScreen) {
   EXPECT_EQ(onCanvas(second), QRectF(1920 - 60 - 1025 - 315, 670, 315, second->height()));
   EXPECT_EQ(find("floorTitle")->property("text").toString(), QString::fromUtf8("7 этаж"));
   EXPECT_EQ(find("flatCount")->property("text").toString(), QString::fromUtf8("10 квартир")) << "floor 7's flat_count";
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\nF999C0;\n"; }, 3s));
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\nF999C0;\nF66C1;\nF67C1;\n"; }, 3s))
       << lamps.received().toStdString();
 }
@@ -207,13 +220,13 @@ TEST_F(FloorPlanScreenTest, AFloorLampStillWaitingWhenThePlanSwitchesAllOffIsDro
   tap("firstSectionButton");
   tap("floorTile:7");
   tap("chooseFlat");
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }, 3s)) << lamps.received().toStdString();
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received().endsWith("F66C1;\nF67C1;\n"); }, 3s))
       << lamps.received().toStdString();
-  test::spin(700ms);
-  // The lamp goes out before the all-off only when the plan's answer took
-  // longer than its delay.
-  EXPECT_THAT(lamps.received().toStdString(),
-              ::testing::AnyOf("F999C0;\nF66C1;\nF67C1;\n", "F1007C1;\nF999C0;\nF66C1;\nF67C1;\n"));
+  lampDelayPasses();
+  test::spin(kLineCrossing);
+  EXPECT_EQ(lamps.received().toStdString(), "F999C0;\nF66C1;\nF67C1;\n");
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(AboutScreenTest, TheParagraphsLinesAre45Apart) {
 TEST_F(AboutScreenTest, TheLogoLeadsToTheMainScreenWithoutALampCommand) {
   tap(find("logo", page));
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
-  test::spin(700ms);
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_TRUE(lamps.received().isEmpty());
 }
 

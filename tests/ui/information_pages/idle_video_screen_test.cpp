@@ -11,7 +11,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class IdleVideoScreenTest : public test::KioskScreen {};
+// The idle time and the light show's steps run on real timers, so the
+// lamps' delay stays on the event loop's clock here too, and the waits below
+// are the idle time's.
+class IdleVideoScreenTest : public test::KioskScreen {
+ protected:
+  bool lampsOnRealTime() const override { return true; }
+};
 
 TEST_F(IdleVideoScreenTest, AfterTheIdleTimeTheVideoPageReplacesThePagesAndTheLampsGoOff) {
   root->router().push(MenuRoute());

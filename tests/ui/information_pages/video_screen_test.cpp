@@ -116,7 +116,8 @@ TEST_F(VideoScreenTest, TheCloseButtonLeavesOnlyTheMenuAndDisposesThePlayer) {
   tap(find("videoClose", page));
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MenuRoute"}; }));
   EXPECT_TRUE(test::waitUntil([&] { return player.isNull(); })) << "the player goes with its page";
-  test::spin(700ms);
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_TRUE(lamps.received().isEmpty()) << "no lamp command";
 }
 

@@ -142,9 +142,11 @@ TEST_P(FloorLampTest, ATileMarksItsPictureAndEveryTouchSendsItsLamp) {
   for (int other = 1; other <= 15; ++other)
     if (other != row.picture) EXPECT_FALSE(drawn(row.overlay, other)) << other;
   const std::string once = std::string(row.lamp) + ";\n";
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received().toStdString() == once; }, 3s));
 
   tap(tile);
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received().toStdString() == once + once; }, 3s))
       << "the same tile again sends its lamp again";
   EXPECT_TRUE(drawn(row.overlay, row.picture));

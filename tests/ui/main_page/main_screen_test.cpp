@@ -92,19 +92,21 @@ TEST_F(MainScreenTest, TheFirstSectionShowsItsOverlayAndCardAndShadesTheSecond) 
 
 TEST_F(MainScreenTest, Floor7OfTheFirstSectionMarksPicture6AndLightsLamp1007HalfASecondLater) {
   tap("firstSectionButton");
-  QQuickItem* tile = waitFor("floorTile:7");
-  const std::int64_t touchedAt = lamps.nowMs();
-  tap(tile);
+  tap("floorTile:7");
 
   EXPECT_EQ(markedPictures("floors1"), QList<int>{6});
   EXPECT_EQ(highlightedTiles(), QList<int>{7});
+  lampClock.advance(WritePortCommandCubit::kLampDelay - 1ms);
+  test::spin(kLineCrossing);
+  EXPECT_EQ(lamps.received(), "") << "never sooner than half a second after the touch";
+  lampClock.advance(1ms);
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\n"; }, 3s)) << lamps.received().toStdString();
-  EXPECT_GE(lamps.chunks().front().atMs - touchedAt, 500) << "never sooner than half a second after the touch";
 }
 
 TEST_F(MainScreenTest, AFloorOfTheSecondSectionLightsItsTwoThousandsLamp) {
   chooseFloor("secondSectionButton", 5);
   EXPECT_EQ(markedPictures("floors2"), QList<int>{4});
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F2005C1;\n"; }, 3s)) << lamps.received().toStdString();
 }
 
@@ -115,6 +117,7 @@ TEST_F(MainScreenTest, AnotherFloorOfTheSameSectionMovesTheMarkAndLeavesTheOther
   EXPECT_EQ(markedPictures("floors1"), QList<int>{8});
   EXPECT_EQ(highlightedTiles(), QList<int>{9});
   EXPECT_EQ(markedPictures("floors2"), QList<int>{2});
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F2003C1;\nF1007C1;\nF1009C1;\n"; }, 3s))
       << lamps.received().toStdString();
 }
@@ -168,14 +171,17 @@ TEST_F(MainScreenTest, OnlyWhatAScreenLooksUpIsBuiltAndTheLightingHolderWaitsFor
 
   chooseFloor("firstSectionButton", 4);
   EXPECT_TRUE(shared.isCreated<WritePortCommandCubit>());
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1004C1;\n"; }, 3s));
 }
 
 TEST_F(MainScreenTest, AnAnnouncedFloorTheOverlayDoesNotHoldClearsItsMarksAndLightsNothing) {
   chooseFloor("firstSectionButton", 7);
+  lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\n"; }, 3s));
   root->scope().get<ListerTapFloorCubit>()->floorTap(7, "no-such-floor", Sections::first);
-  test::spin(700ms);
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_TRUE(markedPictures("floors1").isEmpty());
   EXPECT_EQ(lamps.received(), "F1007C1;\n");
 }

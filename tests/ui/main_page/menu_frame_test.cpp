@@ -64,7 +64,8 @@ TEST_F(MenuFrameTest, TheLogoReplacesThePageByTheMainScreenWithoutALampCommand) 
   tap(waitFor("page:MenuRoute") ? find("logo", find("page:MenuRoute")) : nullptr);
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
   EXPECT_NE(root->router().stack().front().key, homeKey) << "a new main page; the one below the menu is released";
-  test::spin(700ms);
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_TRUE(lamps.received().isEmpty());
 }
 

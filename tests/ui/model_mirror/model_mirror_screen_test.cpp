@@ -94,11 +94,19 @@ class ModelMirrorScreen : public test::KioskScreen {
   }
 
   // Waits until the line has received `expected` since `from` (an offset into
-  // what it received), then long enough for a late lamp to come; the bytes
-  // since `from` must be exactly `expected`.
+  // what it received), the lamp delay passing at each look (the answers that
+  // make the screens ask for lamps come meanwhile), then lets every lamp
+  // still asked for come due: the bytes since `from` must be exactly
+  // `expected`.
   ::testing::AssertionResult receives(qsizetype from, const QByteArray& expected) {
-    test::waitUntil([&] { return lamps.received().size() - from >= expected.size(); }, 5s);
-    test::spin(700ms);
+    test::waitUntil(
+        [&] {
+          lampDelayPasses();
+          return lamps.received().size() - from >= expected.size();
+        },
+        5s);
+    lampDelayPasses();
+    test::spin(kLineCrossing);
     const QByteArray got = lamps.received().mid(from);
     if (got == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "received \"" << got.toStdString() << "\", expected \""
@@ -114,12 +122,14 @@ class ModelMirrorTest : public ModelMirrorScreen {
 
 TEST_F(ModelMirrorTest, ThreeFoundApartmentsSwitchAllOffThenTheirLampsInListOrderNoneBeforeHalfASecond) {
   root->router().push(MenuRoute());
-  const std::int64_t touchedAt = lamps.nowMs();
   tap("menuEntry:ApartmentSelectionRoute");
-  ASSERT_TRUE(receives(0, "F999C0;\n" + kFoundLit)) << "the menu's all-off, then the list's";
-  for (const test::DeviceServer::Chunk& chunk : lamps.chunks())
-    if (chunk.bytes.startsWith("F") && !chunk.bytes.startsWith("F999"))
-      EXPECT_GE(chunk.atMs - touchedAt, 500) << chunk.bytes.toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF999C0;\n"; }, 5s))
+      << "the menu's all-off, then the list's: " << lamps.received().toStdString();
+  lampClock.advance(WritePortCommandCubit::kLampDelay - 1ms);
+  test::spin(kLineCrossing);
+  EXPECT_EQ(lamps.received(), "F999C0;\nF999C0;\n") << "no apartment before half a second";
+  lampClock.advance(1ms);
+  ASSERT_TRUE(receives(0, "F999C0;\n" + kFoundLit));
 }
 
 TEST_F(ModelMirrorTest, AFilteredListReplacesThemAllOffFirst) {
@@ -210,7 +220,8 @@ TEST_P(ModelMirrorMenuTest, TheMenuAboveTheList) {
   const qsizetype before = mark();
   tap("searchMenuButton");
   ASSERT_TRUE(test::waitUntil([&] { return routeNames().last() == "MenuRoute"; }));
-  test::spin(100ms);
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_EQ(mark(), before) << "opening the menu switches nothing";
   tap(GetParam().control);
   EXPECT_TRUE(receives(before, GetParam().afterwards));
@@ -298,11 +309,17 @@ TEST_F(ModelMirrorOnTheVirtualModelTest, AFilterAppliedLightsTheFilteredApartmen
   ASSERT_FALSE(filtered.empty());
   ASSERT_NE(filtered, unfiltered) << "the filter changed the list";
 
-  ASSERT_TRUE(test::waitUntil([&] { return model.board().litLamps() == filtered; }, 5s));
-  test::spin(700ms);
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        lampDelayPasses();
+        return model.board().litLamps() == filtered;
+      },
+      5s));
+  lampDelayPasses();
+  test::spin(kLineCrossing);
   EXPECT_EQ(model.board().litLamps(), filtered) << "exactly the filtered apartments, nothing later";
   ASSERT_TRUE(waitFor("apartment:0"));
-  test::spin(500ms);
+  test::spin(500ms);  // the window's frames, for the picture below
 
   const QString folder = qEnvironmentVariable("TOVAK_SHOTS_DIR");
   if (folder.isEmpty()) return;

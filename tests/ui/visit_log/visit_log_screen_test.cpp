@@ -249,6 +249,7 @@ TEST_P(VisitLogFailureTest, IsLoggedOnceAndTheKioskGoesOn) {
   // The touches after it are answered as ever, and write nothing more for a minute.
   const qsizetype before = lamps.received().size();
   touch("floorTile:7");
+  lampDelayPasses();
   EXPECT_TRUE(test::waitUntil([&] { return lamps.received().mid(before).contains("F1007C1;\n"); }, 3s))
       << lamps.received().toStdString();
   // After the lamp: the floor plan's all-off drops a lamp still waiting.
