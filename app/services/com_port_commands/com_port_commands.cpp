@@ -10,7 +10,6 @@
 
 #include <QCoro/QCoroTimer>
 
-#include <libserialport.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -42,17 +41,9 @@ std::unique_ptr<LineWriter> ComPortCommands::newWriter() {
 }
 
 const std::vector<LineSetting>& ComPortCommands::lineSettings() {
-  using Kind = LineSetting::Kind;
   static const std::vector<LineSetting> settings{
-      {Kind::BaudRate, kBaudRate},
-      {Kind::DataBits, 8},
-      {Kind::Parity, SP_PARITY_NONE},
-      {Kind::StopBits, 1},
-      {Kind::XonXoff, SP_XONXOFF_DISABLED},
-      {Kind::Rts, SP_RTS_ON},
-      {Kind::Cts, SP_CTS_IGNORE},
-      {Kind::Dsr, SP_DSR_IGNORE},
-      {Kind::Dtr, SP_DTR_ON},
+      BaudRate{kBaudRate}, DataBits{8}, Parity::None, StopBits{1}, XonXoff::Disabled,
+      Rts::On,             Cts::Ignore, Dsr::Ignore,  Dtr::On,
   };
   return settings;
 }

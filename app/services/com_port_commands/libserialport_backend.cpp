@@ -2,6 +2,10 @@
 
 #include <libserialport.h>
 
+#include <variant>
+
+#pragma GCC diagnostic error "-Wswitch"
+
 namespace tovak {
 namespace {
 
@@ -21,19 +25,83 @@ int check(int result) {
   return result;
 }
 
-sp_return applySetting(sp_port_config* config, const LineSetting& setting) {
-  switch (setting.kind) {
-    case LineSetting::Kind::BaudRate: return sp_set_config_baudrate(config, setting.value);
-    case LineSetting::Kind::DataBits: return sp_set_config_bits(config, setting.value);
-    case LineSetting::Kind::Parity: return sp_set_config_parity(config, static_cast<sp_parity>(setting.value));
-    case LineSetting::Kind::StopBits: return sp_set_config_stopbits(config, setting.value);
-    case LineSetting::Kind::XonXoff: return sp_set_config_xon_xoff(config, static_cast<sp_xonxoff>(setting.value));
-    case LineSetting::Kind::Rts: return sp_set_config_rts(config, static_cast<sp_rts>(setting.value));
-    case LineSetting::Kind::Cts: return sp_set_config_cts(config, static_cast<sp_cts>(setting.value));
-    case LineSetting::Kind::Dsr: return sp_set_config_dsr(config, static_cast<sp_dsr>(setting.value));
-    case LineSetting::Kind::Dtr: return sp_set_config_dtr(config, static_cast<sp_dtr>(setting.value));
+// The link's settings as libserialport's values. A value without its case
+// here does not build.
+sp_parity libraryValue(Parity parity) {
+  switch (parity) {
+    case Parity::None: return SP_PARITY_NONE;
+    case Parity::Odd: return SP_PARITY_ODD;
+    case Parity::Even: return SP_PARITY_EVEN;
+    case Parity::Mark: return SP_PARITY_MARK;
+    case Parity::Space: return SP_PARITY_SPACE;
   }
-  return SP_ERR_ARG;
+  return SP_PARITY_INVALID;
+}
+
+sp_xonxoff libraryValue(XonXoff xonXoff) {
+  switch (xonXoff) {
+    case XonXoff::Disabled: return SP_XONXOFF_DISABLED;
+    case XonXoff::In: return SP_XONXOFF_IN;
+    case XonXoff::Out: return SP_XONXOFF_OUT;
+    case XonXoff::InAndOut: return SP_XONXOFF_INOUT;
+  }
+  return SP_XONXOFF_INVALID;
+}
+
+sp_rts libraryValue(Rts rts) {
+  switch (rts) {
+    case Rts::Off: return SP_RTS_OFF;
+    case Rts::On: return SP_RTS_ON;
+    case Rts::FlowControl: return SP_RTS_FLOW_CONTROL;
+  }
+  return SP_RTS_INVALID;
+}
+
+sp_cts libraryValue(Cts cts) {
+  switch (cts) {
+    case Cts::Ignore: return SP_CTS_IGNORE;
+    case Cts::FlowControl: return SP_CTS_FLOW_CONTROL;
+  }
+  return SP_CTS_INVALID;
+}
+
+sp_dsr libraryValue(Dsr dsr) {
+  switch (dsr) {
+    case Dsr::Ignore: return SP_DSR_IGNORE;
+    case Dsr::FlowControl: return SP_DSR_FLOW_CONTROL;
+  }
+  return SP_DSR_INVALID;
+}
+
+sp_dtr libraryValue(Dtr dtr) {
+  switch (dtr) {
+    case Dtr::Off: return SP_DTR_OFF;
+    case Dtr::On: return SP_DTR_ON;
+    case Dtr::FlowControl: return SP_DTR_FLOW_CONTROL;
+  }
+  return SP_DTR_INVALID;
+}
+
+template <class... Cases>
+struct Overloaded : Cases... {
+  using Cases::operator()...;
+};
+
+// A setting of a kind without its case here does not build either.
+sp_return applySetting(sp_port_config* config, const LineSetting& setting) {
+  return std::visit(
+      Overloaded{
+          [config](BaudRate rate) { return sp_set_config_baudrate(config, rate.bitsPerSecond); },
+          [config](DataBits data) { return sp_set_config_bits(config, data.bits); },
+          [config](Parity parity) { return sp_set_config_parity(config, libraryValue(parity)); },
+          [config](StopBits stop) { return sp_set_config_stopbits(config, stop.bits); },
+          [config](XonXoff xonXoff) { return sp_set_config_xon_xoff(config, libraryValue(xonXoff)); },
+          [config](Rts rts) { return sp_set_config_rts(config, libraryValue(rts)); },
+          [config](Cts cts) { return sp_set_config_cts(config, libraryValue(cts)); },
+          [config](Dsr dsr) { return sp_set_config_dsr(config, libraryValue(dsr)); },
+          [config](Dtr dtr) { return sp_set_config_dtr(config, libraryValue(dtr)); },
+      },
+      setting);
 }
 
 }  // namespace

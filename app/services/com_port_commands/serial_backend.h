@@ -11,16 +11,32 @@
 #include <QStringList>
 
 #include <functional>
+#include <variant>
 #include <vector>
 
 namespace tovak {
 
-struct LineSetting {
-  enum class Kind { BaudRate, DataBits, Parity, StopBits, XonXoff, Rts, Cts, Dsr, Dtr };
-  Kind kind;
-  int value;  // libserialport's own value for the setting
-  bool operator==(const LineSetting&) const = default;
+// A serial line's settings in the link's own terms, each of a type of its
+// own; only the serial port's back end turns them into its library's values.
+struct BaudRate {
+  int bitsPerSecond;
+  bool operator==(const BaudRate&) const = default;
 };
+struct DataBits {
+  int bits;
+  bool operator==(const DataBits&) const = default;
+};
+struct StopBits {
+  int bits;
+  bool operator==(const StopBits&) const = default;
+};
+enum class Parity { None, Odd, Even, Mark, Space };
+enum class XonXoff { Disabled, In, Out, InAndOut };
+enum class Rts { Off, On, FlowControl };
+enum class Cts { Ignore, FlowControl };
+enum class Dsr { Ignore, FlowControl };
+enum class Dtr { Off, On, FlowControl };
+using LineSetting = std::variant<BaudRate, DataBits, Parity, StopBits, XonXoff, Rts, Cts, Dsr, Dtr>;
 
 class SerialBackend {
  public:

@@ -35,20 +35,13 @@ class ComPortCommandsFakeTest : public ::testing::Test {
 };
 
 TEST_F(ComPortCommandsFakeTest, FakeInitPortOpensThenAppliesTheNineLineSettingsInOrder) {
-  using Kind = LineSetting::Kind;
   link.initPort();
 
   EXPECT_EQ(line->calls, (std::vector<QString>{"bind", "open", "configure"}));
   ASSERT_EQ(line->configurations.size(), 1u);
-  EXPECT_EQ(line->configurations[0], (std::vector<LineSetting>{{Kind::BaudRate, 9600},
-                                                               {Kind::DataBits, 8},
-                                                               {Kind::Parity, 0},
-                                                               {Kind::StopBits, 1},
-                                                               {Kind::XonXoff, 0},
-                                                               {Kind::Rts, 1},
-                                                               {Kind::Cts, 0},
-                                                               {Kind::Dsr, 0},
-                                                               {Kind::Dtr, 1}}));
+  EXPECT_EQ(line->configurations[0], (std::vector<LineSetting>{BaudRate{9600}, DataBits{8}, Parity::None, StopBits{1},
+                                                               XonXoff::Disabled, Rts::On, Cts::Ignore, Dsr::Ignore,
+                                                               Dtr::On}));
 }
 
 struct CommandCase {
