@@ -49,7 +49,7 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& 
     scope.provide<ModelMirror>(
         [&router](ServiceScope& s) { return std::make_shared<ModelMirror>(router, s.lazy<WritePortCommandCubit>()); });
   // What visitors do, recorded when VISIT_LOG names a database.
-  scope.provide<VisitLog>([](ServiceScope&) { return VisitLog::fromEnv(); });
+  if (std::shared_ptr<VisitLog> log = VisitLog::fromEnv()) scope.provideValue(std::move(log));
   // The cards' QR codes, when APARTMENT_LINK holds a sound template: checked
   // here, once, at start.
   if (std::shared_ptr<ApartmentLink> link = ApartmentLink::fromEnv()) scope.provideValue(std::move(link));

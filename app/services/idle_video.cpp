@@ -56,7 +56,7 @@ void IdleVideoTimer::onIdle() {
   // The loop is already showing; the next touch starts the stretch again.
   if (router_.topRouteName() != QLatin1String("VideoPlayerRoute")) {
     router_.replaceAll({VideoPlayerRoute()});
-    scope_.get<VisitLog>()->attractLoopStarted();
+    if (scope_.provides<VisitLog>()) scope_.get<VisitLog>()->attractLoopStarted();
     scope_.get<WritePortCommandCubit>()->writeCommandDisableEnableAllInPort();
   }
   if (lightShow_) lightShow_->start();

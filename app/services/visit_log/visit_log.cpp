@@ -44,8 +44,6 @@ VisitRow onFloor(VisitKind kind, Sections section, std::int64_t floor, const QSt
 
 }  // namespace
 
-VisitLog::VisitLog() = default;
-
 VisitLog::VisitLog(const QString& path, std::chrono::milliseconds retryInterval) : path_(path) {
   // The worker reports from its own thread; the reports are logged on this one.
   VisitLogWriter::Reports reports;
@@ -85,11 +83,10 @@ VisitLog::~VisitLog() {
 
 std::shared_ptr<VisitLog> VisitLog::fromEnv() {
   const QString path = Env::instance().get(QStringLiteral("VISIT_LOG"));
-  return path.isEmpty() ? std::make_shared<VisitLog>() : std::make_shared<VisitLog>(path);
+  return path.isEmpty() ? nullptr : std::make_shared<VisitLog>(path);
 }
 
 void VisitLog::record(VisitRow row) {
-  if (!writer_) return;
   const QDateTime now = QDateTime::currentDateTime();
   row.atMs = now.toMSecsSinceEpoch();
   row.localTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -107,7 +104,7 @@ void VisitLog::batchSoon() {
 
 void VisitLog::sendBatch() {
   batchTimer_.stop();
-  if (!writer_ || pending_.empty()) return;
+  if (pending_.empty()) return;
   writer_->write(std::exchange(pending_, {}));
 }
 
@@ -153,7 +150,7 @@ void VisitLog::attractLoopStarted() { record(row(VisitKind::attractLoopStarted))
 
 void VisitLog::codeShown(const QString& flatId) {
   // Another card opened since (or none recorded): no row of this card to mark.
-  if (!writer_ || lastCard_.flatId.isEmpty() || lastCard_.flatId != flatId) return;
+  if (lastCard_.flatId.isEmpty() || lastCard_.flatId != flatId) return;
   pending_.codesShown.push_back(std::exchange(lastCard_, {}));
   batchSoon();
 }

@@ -32,8 +32,6 @@ class VisitLog : public QObject {
   static constexpr std::chrono::milliseconds kBatchInterval{1000};
   static constexpr std::size_t kBatchRows = 100;
 
-  // Records nothing.
-  VisitLog();
   // Records into the database at `path`, created where it is missing; a
   // database that fails is tried again after `retryInterval`.
   explicit VisitLog(const QString& path,
@@ -41,10 +39,8 @@ class VisitLog : public QObject {
   // Writes what is still gathered and waits for the worker to finish.
   ~VisitLog() override;
 
-  // From the `.env` key VISIT_LOG: the database's path; absent, nothing is recorded.
+  // From the `.env` key VISIT_LOG: the database's path; none when it is absent.
   static std::shared_ptr<VisitLog> fromEnv();
-
-  bool recording() const { return writer_ != nullptr; }
 
   void sectionChosen(Sections section);
   void floorTileTouched(Sections section, std::int64_t floor, const QString& floorId);

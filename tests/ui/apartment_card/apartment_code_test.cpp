@@ -6,6 +6,7 @@
 // fails its check and for an apartment lacking a value; the visit log's
 // card row counting the code, as `tovakctl stats` reports it.
 
+#include "card_plan.h"
 #include "support/kiosk_screen.h"
 
 #include "routers/app_router.h"
@@ -25,11 +26,6 @@ namespace tovak {
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::string kPlan =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 200\">\n"
-    "<style type=\"text/css\">\n\t.st0{fill:#DCEBF5;}\n\t.st1{fill:none;stroke:#3C3C3B;stroke-width:8;}\n</style>\n"
-    "<g>\n\t<rect class=\"st0 st1\" x=\"10\" y=\"10\" width=\"280\" height=\"180\"/>\n</g>\n</svg>\n";
 
 const char* const kLink = "https://tovak.example/kvartiry/{project_slug}/{article}?id={id}";
 
@@ -86,7 +82,7 @@ class CardCode : public test::KioskScreen {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     test::KioskScreen::SetUp();
-    server.answer("/plan.svg", test::CannedResponse{200, kPlan, "image/svg+xml"});
+    server.answer("/plan.svg", test::CannedResponse{200, test::kCardPlan, "image/svg+xml"});
   }
 
   QString moreEnv() const override {
@@ -259,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CardCode, TheVisitLogCountsTheCardsThatShowedTheCode) {
   serveFlat("51015", {{"number", 15}});
   serveFlat("51016", {{"number", 16}, {"article", ""}});
+  ASSERT_TRUE(root->scope().provides<VisitLog>());
   const std::shared_ptr<VisitLog> visitLog = root->scope().get<VisitLog>();
-  ASSERT_TRUE(visitLog->recording());
   for (const auto& [id, number] : {std::pair{"51015", 15}, std::pair{"51016", 16}}) {
     // As the floor plan does when an apartment is touched.
     visitLog->cardOpened(QString::fromLatin1(id), number, CardOrigin::plan);

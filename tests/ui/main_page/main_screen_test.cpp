@@ -8,6 +8,8 @@
 #include "src/presintation/pages/main_page/foloors2_state.h"
 #include "scope/service_scope.h"
 #include "services/com_port_commands/color_light_cubit.h"
+#include "services/com_port_commands/model_mirror.h"
+#include "services/visit_log/visit_log.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
 #include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
@@ -167,6 +169,8 @@ TEST_F(MainScreenTest, OnlyWhatAScreenLooksUpIsBuiltAndTheLightingHolderWaitsFor
   EXPECT_FALSE(shared.isCreated<ApartmentInfoBloc>());
   EXPECT_FALSE(shared.isCreated<FilterDataBloc>());
   EXPECT_FALSE(shared.isCreated<WritePortCommandCubit>());
+  EXPECT_FALSE(shared.provides<VisitLog>()) << "VISIT_LOG is absent: no visit log at all";
+  EXPECT_FALSE(shared.provides<ModelMirror>()) << "LIGHT_SEARCH_RESULTS is absent";
   EXPECT_EQ(lamps.connections(), 0) << "the lighting line is not opened at start";
 
   chooseFloor("firstSectionButton", 4);

@@ -5,7 +5,6 @@
 #include "services/asset_bundle.h"
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
-#include "services/visit_log/visit_log.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
 #include "src/presintation/pages/apartment_selection_page/filter_data_bloc.h"
 #include "src/presintation/pages/main_page/idle_holders.h"
@@ -73,6 +72,8 @@ TEST_F(ShellScreenTest, TheRootCreatesTheClientOnTheServersApiAddressAndShowsThe
   EXPECT_TRUE(page("MainRoute")->isVisible());
 }
 
+// The optional ones (the visit log, the search's mirror, the card's code)
+// come only with their .env keys, which this kiosk has not.
 TEST_F(ShellScreenTest, TheRootProvidesItsSharedObjectsInTheirOrder) {
   EXPECT_EQ(root->scope().registrationOrder(),
             (std::vector<std::type_index>{typeid(HouseRepository), typeid(FlatsRepository),
@@ -80,7 +81,7 @@ TEST_F(ShellScreenTest, TheRootProvidesItsSharedObjectsInTheirOrder) {
                                           typeid(LoadHouseBloc), typeid(WritePortCommandCubit),
                                           typeid(ShowInfoCardBloc), typeid(ShowSectionInfoCardBloc),
                                           typeid(ShowMenuCubit), typeid(ColorLightCubit), typeid(ApartmentInfoBloc),
-                                          typeid(FilterDataBloc), typeid(VisitLog)}));
+                                          typeid(FilterDataBloc)}));
 }
 
 TEST_F(ShellScreenTest, TheCanvasIsScaledUniformlyAndLetterboxed) {

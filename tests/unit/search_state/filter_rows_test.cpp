@@ -6,7 +6,6 @@
 #include "http/http_client.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
-#include "services/visit_log/visit_log.h"
 #include "src/data/datasources/data_api_flats_source.h"
 #include "src/data/datasources/house_api_data_source.h"
 #include "src/presintation/pages/apartment_selection_page/apartment_info_bloc.h"
@@ -76,8 +75,6 @@ class FilterRowsTest : public ::testing::Test, protected test::SalesServerOnLoop
     scope.provideValue<ApartmentInfoBloc>(bloc);
     scope.provideValue<FilterDataBloc>(facets);
     scope.provideValue<ApartmentSortCubit>(sort);
-    // The root's visit log, off: what it records is the visit log's tests' concern.
-    scope.provideValue<VisitLog>(std::make_shared<VisitLog>());
   }
 
   // A dialog opened, with its rows built from the facets.

@@ -56,13 +56,13 @@ class VisitLogTest : public ::testing::Test {
 
 TEST_F(VisitLogTest, TheEnvKeyNamesTheDatabaseAndItsFolderIsMade) {
   Env::instance().loadFromText("BASE_URL=http://x\n", "test");
-  EXPECT_FALSE(VisitLog::fromEnv()->recording()) << "absent: nothing is recorded";
+  EXPECT_EQ(VisitLog::fromEnv(), nullptr) << "absent: nothing is recorded";
 
   const QString nested = dir.filePath("kiosk/data/visits.sqlite");
   Env::instance().loadFromText("BASE_URL=http://x\nVISIT_LOG=" + nested + "\n", "test");
   {
     const std::shared_ptr<VisitLog> log = VisitLog::fromEnv();
-    EXPECT_TRUE(log->recording());
+    ASSERT_NE(log, nullptr);
     log->listOpened();
   }
   SqliteDatabase db(nested, SqliteDatabase::Mode::ReadOnly);

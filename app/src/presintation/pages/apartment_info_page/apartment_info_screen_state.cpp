@@ -58,7 +58,7 @@ void ApartmentInfoScreenState::attach(ServiceScope& scope, Router& router) {
   bloc_ = std::make_shared<ApartmentInfoBloc>(scope.get<FlatsRepository>(), scope.get<HouseRepository>());
   if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
   if (scope.provides<ApartmentLink>()) link_ = scope.get<ApartmentLink>();
-  visitLog_ = scope.get<VisitLog>();
+  if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
   subscription_ = bloc_->watch([this](const ApartmentInfoState& state) { onState(state); });
   bloc_->add(GetFlatNewInfoByIdEvent{flatId_});
 }
@@ -98,7 +98,7 @@ void ApartmentInfoScreenState::goBack() {
 
 void ApartmentInfoScreenState::codeShown() {
   if (codeAddress_.isEmpty() || std::exchange(codeCounted_, true) || !visitLog_) return;
-  visitLog_->codeShown(flatId_);
+  if (visitLog_) visitLog_->codeShown(flatId_);
 }
 
 QString ApartmentInfoScreenState::bigLayout() const { return flat() ? flat()->big_layout : QString(); }

@@ -24,8 +24,8 @@ void ApartmentSelectionScreenState::componentComplete() {
 void ApartmentSelectionScreenState::attach(ServiceScope& scope, Router& router) {
   router_ = &router;
   bloc_ = scope.get<ApartmentInfoBloc>();
-  visitLog_ = scope.get<VisitLog>();
-  visitLog_->listOpened();
+  if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
+  if (visitLog_) visitLog_->listOpened();
   screenScope_ = std::make_unique<ServiceScope>(&scope);
   screenScope_->provide<ApartmentSortCubit>([](ServiceScope&) { return std::make_shared<ApartmentSortCubit>(); });
   sort_ = screenScope_->get<ApartmentSortCubit>();
@@ -78,7 +78,7 @@ void ApartmentSelectionScreenState::openMenu() {
 void ApartmentSelectionScreenState::openApartment(int row) {
   if (!router_ || row < 0 || row >= apartments_.rowCount()) return;
   const FlatNewInfo& flat = apartments_.flats()[static_cast<std::size_t>(row)];
-  visitLog_->cardOpened(QString::number(flat.id), flat.number, CardOrigin::list);
+  if (visitLog_) visitLog_->cardOpened(QString::number(flat.id), flat.number, CardOrigin::list);
   router_->push(ApartmentInfoRoute(ApartmentInfoRouteArgs(QString::number(flat.id))));
 }
 

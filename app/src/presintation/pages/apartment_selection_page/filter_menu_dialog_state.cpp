@@ -28,7 +28,7 @@ void FilterMenuDialogState::attach(ServiceScope& scope) {
   bloc_ = scope.get<ApartmentInfoBloc>();
   facets_ = scope.get<FilterDataBloc>();
   sort_ = scope.get<ApartmentSortCubit>();
-  visitLog_ = scope.get<VisitLog>();
+  if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
   // The order the list is shown in, so that the row names what the visitor sees.
   sortKey_ = sort_->state();
   blocSubscription_ = bloc_->watch([this](const ApartmentInfoState& state) {
@@ -99,7 +99,7 @@ QStringList FilterMenuDialogState::sortLabels() const {
 
 void FilterMenuDialogState::apply() {
   if (bloc_) {
-    visitLog_->filterApplied(bloc_->filter());
+    if (visitLog_) visitLog_->filterApplied(bloc_->filter());
     bloc_->add(FilterApartmentInfo{});
   }
   Q_EMIT closeRequested();

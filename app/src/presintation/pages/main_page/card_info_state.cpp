@@ -41,7 +41,7 @@ void CardInfoState::attach(ServiceScope& scope, Router& router) {
   attached_ = true;
   router_ = &router;
   tapFloor_ = scope.get<ListerTapFloorCubit>();
-  visitLog_ = scope.get<VisitLog>();
+  if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
   floorsCubit_ = std::make_shared<GetFloorsInfoNorvCubit>(scope.get<HouseRepository>());
   floorsSubscription_ = floorsCubit_->watch([this](const GetFloorsInfoNorvState& state) {
     const auto* arrived = std::get_if<GetingFloorsInfoNorvState>(&state);
@@ -66,7 +66,7 @@ void CardInfoState::tapTile(int index) {
     Q_EMIT chosenFloorPlanChanged();
   }
   tapFloor_->floorTap(chosen.number, chosen.id, section_);
-  visitLog_->floorTileTouched(section_, chosen.number, chosen.id);
+  if (visitLog_) visitLog_->floorTileTouched(section_, chosen.number, chosen.id);
 }
 
 void CardInfoState::chooseFlat() {

@@ -5,6 +5,8 @@
 
 namespace tovak {
 
-void MainScreenState::componentComplete() { visitLog_ = AppContext::of(this).scope().get<VisitLog>(); }
+void MainScreenState::componentComplete() {
+  if (ServiceScope& scope = AppContext::of(this).scope(); scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
+}
 
 }  // namespace tovak

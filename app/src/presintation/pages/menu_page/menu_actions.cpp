@@ -14,7 +14,7 @@ namespace tovak {
 
 MenuActions::MenuActions(ServiceScope& scope, Router& router)
     : colorLight_(scope.lazy<ColorLightCubit>()), lighting_(scope.lazy<WritePortCommandCubit>()),
-      visitLog_(scope.lazy<VisitLog>()),
+      visitLog_(scope.provides<VisitLog>() ? scope.get<VisitLog>() : nullptr),
       router_(router) {}
 
 MenuActions* MenuActions::create(QQmlEngine* engine, QJSEngine*) {
@@ -33,7 +33,7 @@ void MenuActions::openEntry(const QString& routeName) {
     router_.replace(ApartmentSelectionRoute());
   else if (routeName == QLatin1String("AboutProjectRoute")) {
     router_.replace(AboutProjectRoute());
-    visitLog_->aboutPageOpened();
+    if (visitLog_) visitLog_->aboutPageOpened();
   } else {
     qCWarning(lcApp).noquote() << "The menu has no entry for the route" << routeName;
     return;

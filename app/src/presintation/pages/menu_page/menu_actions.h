@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class QJSEngine;
 class QQmlEngine;
 
@@ -41,7 +43,7 @@ class MenuActions : public QObject {
  private:
   ServiceScope::Lazy<ColorLightCubit> colorLight_;
   ServiceScope::Lazy<WritePortCommandCubit> lighting_;
-  ServiceScope::Lazy<VisitLog> visitLog_;
+  std::shared_ptr<VisitLog> visitLog_;  // none when VISIT_LOG is off
   Router& router_;
 };
 

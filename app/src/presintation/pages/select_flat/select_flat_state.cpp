@@ -64,8 +64,8 @@ void _SelectFlatScreenState::start(ServiceScope& scope, Router& router) {
   router_ = &router;
   lighting_ = scope.lazy<WritePortCommandCubit>();
   if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
-  visitLog_ = scope.get<VisitLog>();
-  visitLog_->floorPlanOpened(sections_, numberFlat_, idFloor_);
+  if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
+  if (visitLog_) visitLog_->floorPlanOpened(sections_, numberFlat_, idFloor_);
   // The screen's own holder, found by type inside the screen in place of the root's.
   screenScope_ = std::make_unique<ServiceScope>(&scope);
   screenScope_->provideValue(
@@ -128,7 +128,7 @@ std::optional<std::int64_t> _SelectFlatScreenState::listedNumber(const QString& 
 }
 
 void _SelectFlatScreenState::openApartment(const QString& flatId) {
-  visitLog_->cardOpened(flatId, listedNumber(flatId), CardOrigin::plan);
+  if (visitLog_) visitLog_->cardOpened(flatId, listedNumber(flatId), CardOrigin::plan);
   router_->push(ApartmentInfoRoute(ApartmentInfoRouteArgs(flatId)));
 }
 

@@ -56,7 +56,7 @@ QObject* _VideoPlayerScreenState::controller() const { return controller_.get();
 
 void _VideoPlayerScreenState::componentComplete() {
   router_ = &AppContext::of(this).router();
-  visitLog_ = AppContext::of(this).scope().get<VisitLog>();
+  if (ServiceScope& scope = AppContext::of(this).scope(); scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
   configuration_ = defaultConfiguration();
   runDetached(start(), QStringLiteral("the video page's start"));
 }
