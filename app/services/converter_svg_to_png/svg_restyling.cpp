@@ -198,6 +198,163 @@ std::vector<bool> carriedInline(const std::vector<const StyleRule*>& rules) {
   return carried;
 }
 
+// A style element that applies to the screen, its rules, and where they
+// begin in the list of the document's rules.
+struct SheetInDocument {
+  pugi::xml_node node;
+  StyleSheet sheet;
+  std::size_t firstRule = 0;
+};
+
+// Patterns that draw nothing go. All are judged on the document as it was;
+// removing from the innermost outwards keeps every handle valid (a removed
+// outer pattern takes its inner ones with it).
+void dropEmptyPatterns(pugi::xml_document& document) {
+  const std::vector<pugi::xml_node> emptyPatterns = patternsToDrop(document);
+  for (auto pattern = emptyPatterns.rbegin(); pattern != emptyPatterns.rend(); ++pattern)
+    pattern->parent().remove_child(*pattern);
+}
+
+// Every sheet that applies to the screen, in document order, its rules
+// numbered on from the sheet before; what a sheet could not read goes to
+// `dropped`.
+using ReadSheet = StyleSheet (*)(const pugi::xml_node&, std::size_t);
+std::vector<SheetInDocument> screenSheetsOf(const pugi::xml_document& document, ReadSheet readSheet,
+                                            std::vector<std::string>& dropped) {
+  std::vector<SheetInDocument> sheets;
+  std::size_t order = 0;
+  forEachDescendant(document, [&](const pugi::xml_node& node) {
+    if (!named(node, "style") || !appliesToScreen(node)) return;
+    StyleSheet sheet = readSheet(node, order);
+    for (const StyleSheet::Item& item : sheet.items)
+      if (item.atRule.empty()) order = item.rule.order + 1;
+    dropped.insert(dropped.end(), sheet.dropped.begin(), sheet.dropped.end());
+    sheets.push_back({node, std::move(sheet)});
+  });
+  if (named(document.document_element(), "style"))
+    throw SvgConversionError("the plan's style element is the root element: nothing would be left to draw");
+  return sheets;
+}
+
+// The rules of all sheets (at-rules left out), in cascade order; each sheet
+// learns where its own begin.
+std::vector<const StyleRule*> rulesOf(std::vector<SheetInDocument>& sheets) {
+  std::vector<const StyleRule*> rules;
+  for (SheetInDocument& sheet : sheets) {
+    sheet.firstRule = rules.size();
+    for (const StyleSheet::Item& item : sheet.sheet.items)
+      if (item.atRule.empty()) rules.push_back(&item.rule);
+  }
+  return rules;
+}
+
+// The rules carried onto the elements, by their first class for the elements
+// to look up, with their declarations ready to be joined.
+struct CarriedRules {
+  CarriedRules(const std::vector<const StyleRule*>& all, const std::vector<bool>& carried) : rules(all) {
+    declarations.resize(rules.size());
+    for (std::size_t index = 0; index < rules.size(); ++index) {
+      if (!carried[index]) continue;
+      byClass[rules[index]->classNames.front()].push_back(index);
+      declarations[index] = closedDeclarations(rules[index]->declarations);
+    }
+  }
+
+  const std::vector<const StyleRule*>& rules;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byClass;
+  std::vector<std::string> declarations;
+};
+
+// The class names that a rule left in a sheet, or an at-rule, still selects
+// by: an element keeps its class attribute when it holds one of them.
+std::unordered_set<std::string> classesSheetsStillName(const std::vector<SheetInDocument>& sheets,
+                                                       const std::vector<const StyleRule*>& rules,
+                                                       const std::vector<bool>& carried) {
+  std::unordered_set<std::string> names;
+  for (std::size_t index = 0; index < rules.size(); ++index)
+    if (!carried[index]) addClassesNamed(rules[index]->selector, names);
+  for (const SheetInDocument& sheet : sheets)
+    for (const StyleSheet::Item& item : sheet.sheet.items)
+      if (!item.atRule.empty()) addClassesNamed(item.atRule, names);
+  return names;
+}
+
+// The carried rules whose classes an element has all of, into `matched`, in
+// cascade order; `tries` counts every rule tried, over the whole document.
+void rulesMatching(const std::vector<std::string_view>& classes, const CarriedRules& carried,
+                   std::vector<std::size_t>& matched, std::size_t& tries) {
+  matched.clear();
+  for (std::string_view name : classes) {
+    const auto found = carried.byClass.find(name);
+    if (found == carried.byClass.end()) continue;
+    tries += found->second.size();
+    if (tries > kMostRuleTries)
+      throw SvgConversionError("the plan's class rules would be tried on its shapes more than " +
+                               std::to_string(kMostRuleTries) + " times");
+    for (std::size_t index : found->second) {
+      const auto& needed = carried.rules[index]->classNames;
+      const bool all = std::all_of(needed.begin(), needed.end(), [&](const std::string& c) {
+        return std::find(classes.begin(), classes.end(), c) != classes.end();
+      });
+      if (all && std::find(matched.begin(), matched.end(), index) == matched.end()) matched.push_back(index);
+    }
+  }
+  std::sort(matched.begin(), matched.end(),
+            [&](std::size_t a, std::size_t b) { return outranks(*carried.rules[b], *carried.rules[a]); });
+}
+
+// Every element with classes takes the declarations of the carried rules
+// that match it, in cascade order, then its own, which win. The class
+// attribute goes unless a sheet still names one of its classes.
+void carryRulesInline(pugi::xml_document& document, const CarriedRules& carried,
+                      const std::unordered_set<std::string>& namedBySheets) {
+  const auto neededByASheet = [&](std::string_view name) { return namedBySheets.contains(std::string(name)); };
+  // Reused from element to element: a plan has thousands of them.
+  std::vector<std::string_view> classes;
+  std::vector<std::size_t> matched;
+  std::string style;
+  std::size_t tries = 0;
+  forEachDescendant(document, [&](const pugi::xml_node& constNode) {
+    if (constNode.type() != pugi::node_element) return;
+    pugi::xml_node node = constNode;
+    const pugi::xml_attribute classAttribute = node.attribute("class");
+    if (!classAttribute) return;
+    classNamesOf(classAttribute.value(), classes);
+    rulesMatching(classes, carried, matched, tries);
+    style.clear();
+    for (std::size_t index : matched) style += carried.declarations[index];
+    if (!style.empty()) {
+      style += node.attribute("style").value();
+      setAttribute(node, "style", style);
+    }
+    if (std::none_of(classes.begin(), classes.end(), neededByASheet)) node.remove_attribute(classAttribute);
+  });
+}
+
+// Each sheet keeps what was not carried, as written; an emptied one goes.
+// From the last to the first, so that a style element inside another is
+// rewritten before the outer one's content is replaced.
+void keepWhatWasNotCarried(std::vector<SheetInDocument>& sheets, const std::vector<bool>& carried) {
+  for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
+    pugi::xml_node& node = sheet->node;
+    std::size_t rule = sheet->firstRule;
+    std::string rest;
+    for (const StyleSheet::Item& item : sheet->sheet.items) {
+      if (!item.atRule.empty()) {
+        rest += item.atRule;
+        continue;
+      }
+      if (!carried[rule++]) rest += item.rule.selector + "{" + item.rule.declarations + "}";
+    }
+    if (rest.empty()) {
+      node.parent().remove_child(node);
+      continue;
+    }
+    while (node.first_child()) node.remove_child(node.first_child());
+    node.append_child(pugi::node_pcdata).set_value(rest.c_str());
+  }
+}
+
 }  // namespace
 
 RestyledSvg ConverterSvgToPng::restyle(QByteArrayView text) {
@@ -218,114 +375,13 @@ RestyledSvg ConverterSvgToPng::restyle(QByteArrayView text) {
 }
 
 std::vector<std::string> ConverterSvgToPng::_getNewXmlDocument(pugi::xml_document& document) {
-  // 1. Patterns that draw nothing. All are judged on the document as it was;
-  // removing from the innermost outwards keeps every handle valid (a removed
-  // outer pattern takes its inner ones with it).
-  const std::vector<pugi::xml_node> emptyPatterns = patternsToDrop(document);
-  for (auto pattern = emptyPatterns.rbegin(); pattern != emptyPatterns.rend(); ++pattern)
-    pattern->parent().remove_child(*pattern);
-
-  // 2. Every sheet that applies to the screen, in document order.
-  std::vector<std::pair<pugi::xml_node, StyleSheet>> sheets;
-  std::size_t order = 0;
+  dropEmptyPatterns(document);
   std::vector<std::string> dropped;
-  forEachDescendant(document, [&](const pugi::xml_node& node) {
-    if (!named(node, "style") || !appliesToScreen(node)) return;
-    StyleSheet sheet = _getMapStyle(node, order);
-    for (const StyleSheet::Item& item : sheet.items)
-      if (item.atRule.empty()) order = item.rule.order + 1;
-    dropped.insert(dropped.end(), sheet.dropped.begin(), sheet.dropped.end());
-    sheets.emplace_back(node, std::move(sheet));
-  });
-  if (named(document.document_element(), "style"))
-    throw SvgConversionError("the plan's style element is the root element: nothing would be left to draw");
-
-  std::vector<const StyleRule*> rules;
-  for (const auto& [node, sheet] : sheets)
-    for (const StyleSheet::Item& item : sheet.items)
-      if (item.atRule.empty()) rules.push_back(&item.rule);
+  std::vector<SheetInDocument> sheets = screenSheetsOf(document, &ConverterSvgToPng::_getMapStyle, dropped);
+  const std::vector<const StyleRule*> rules = rulesOf(sheets);
   const std::vector<bool> carried = carriedInline(rules);
-  // The carried rules by their first class, for the elements to look up,
-  // with their declarations ready to be joined.
-  std::unordered_map<std::string_view, std::vector<std::size_t>> byClass;
-  std::vector<std::string> carriedDeclarations(rules.size());
-  for (std::size_t index = 0; index < rules.size(); ++index) {
-    if (!carried[index]) continue;
-    byClass[rules[index]->classNames.front()].push_back(index);
-    carriedDeclarations[index] = closedDeclarations(rules[index]->declarations);
-  }
-
-  // 3. Every element with classes: the declarations of the carried rules
-  // that match it, in cascade order, then its own, which win. The class
-  // attribute goes unless a rule left in a sheet still needs it.
-  std::unordered_set<std::string> namedBySheets;
-  for (std::size_t index = 0; index < rules.size(); ++index)
-    if (!carried[index]) addClassesNamed(rules[index]->selector, namedBySheets);
-  for (const auto& [node, sheet] : sheets)
-    for (const StyleSheet::Item& item : sheet.items)
-      if (!item.atRule.empty()) addClassesNamed(item.atRule, namedBySheets);
-  const auto neededByASheet = [&](std::string_view name) { return namedBySheets.contains(std::string(name)); };
-  // Reused from element to element: a plan has thousands of them.
-  std::vector<std::string_view> classes;
-  std::vector<std::size_t> matched;
-  std::string style;
-  std::size_t tries = 0;
-  forEachDescendant(document, [&](const pugi::xml_node& constNode) {
-    if (constNode.type() != pugi::node_element) return;
-    pugi::xml_node node = constNode;
-    const pugi::xml_attribute classAttribute = node.attribute("class");
-    if (!classAttribute) return;
-    classNamesOf(classAttribute.value(), classes);
-    matched.clear();
-    for (std::string_view name : classes) {
-      const auto found = byClass.find(name);
-      if (found == byClass.end()) continue;
-      tries += found->second.size();
-      if (tries > kMostRuleTries)
-        throw SvgConversionError("the plan's class rules would be tried on its shapes more than " +
-                                 std::to_string(kMostRuleTries) + " times");
-      for (std::size_t index : found->second) {
-        const auto& needed = rules[index]->classNames;
-        const bool all = std::all_of(needed.begin(), needed.end(), [&](const std::string& c) {
-          return std::find(classes.begin(), classes.end(), c) != classes.end();
-        });
-        if (all && std::find(matched.begin(), matched.end(), index) == matched.end()) matched.push_back(index);
-      }
-    }
-    std::sort(matched.begin(), matched.end(),
-              [&](std::size_t a, std::size_t b) { return outranks(*rules[b], *rules[a]); });
-    style.clear();
-    for (std::size_t index : matched) style += carriedDeclarations[index];
-    if (!style.empty()) {
-      style += node.attribute("style").value();
-      setAttribute(node, "style", style);
-    }
-    if (std::none_of(classes.begin(), classes.end(), neededByASheet)) node.remove_attribute(classAttribute);
-  });
-
-  // 4. Each sheet keeps what was not carried, as written; an emptied one
-  // goes. From the last to the first, so that a style element inside another
-  // is rewritten before the outer one's content is replaced.
-  std::size_t index = rules.size();
-  for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
-    pugi::xml_node& node = sheet->first;
-    for (const StyleSheet::Item& item : sheet->second.items) index -= item.atRule.empty() ? 1 : 0;
-    std::size_t rule = index;
-    std::string rest;
-    for (const StyleSheet::Item& item : sheet->second.items) {
-      if (!item.atRule.empty()) {
-        rest += item.atRule;
-        continue;
-      }
-      if (!carried[rule++]) rest += item.rule.selector + "{" + item.rule.declarations + "}";
-    }
-    if (rest.empty()) {
-      node.parent().remove_child(node);
-      continue;
-    }
-    while (node.first_child()) node.remove_child(node.first_child());
-    node.append_child(pugi::node_pcdata).set_value(rest.c_str());
-  }
+  carryRulesInline(document, CarriedRules(rules, carried), classesSheetsStillName(sheets, rules, carried));
+  keepWhatWasNotCarried(sheets, carried);
   return dropped;
 }
 
