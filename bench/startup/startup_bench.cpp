@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
@@ -385,33 +386,42 @@ Summary summaryOf(const std::vector<RunFigures>& runs, const Measure& measure) {
   return summarize(values);
 }
 
-int run(int argc, char** argv) {
+// The two programs compared, in the order they run and are reported.
+constexpr const char* kProgramNames[] = {"kiosk", "bare window"};
+
+struct Options {
   std::optional<fs::path> shots;
   int runs = kDefaultRuns;
   bool opengl = false;
+};
+
+// The command line's options; none when it is not understood.
+std::optional<Options> optionsOf(int argc, char** argv) {
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--shots" && i + 1 < argc) {
-      shots = fs::absolute(argv[++i]);
-      fs::create_directories(*shots);
+      options.shots = fs::absolute(argv[++i]);
+      fs::create_directories(*options.shots);
     } else if (option == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-      runs = std::atoi(argv[++i]);
+      options.runs = std::atoi(argv[++i]);
     } else if (option == "--opengl") {
-      opengl = true;
+      options.opengl = true;
     } else {
-      std::fprintf(stderr, "usage: startup_bench [--runs N] [--shots DIR] [--opengl]\n");
-      return 2;
+      return std::nullopt;
     }
   }
-  const fs::path dist = qEnvironmentVariableIsEmpty("TOVAK_DIST_DIR") ? fs::path(TOVAK_DIST_DIR_DEFAULT)
-                                                                      : fs::path(qEnvironmentVariable("TOVAK_DIST_DIR").toStdString());
-  std::printf("load average at start: %s\n", loadAverage().c_str());
+  return options;
+}
 
+// The kiosk and the bare window, started in turn `runs` times each on the
+// virtual display, against the demo sales server.
+std::array<std::vector<RunFigures>, 2> measureRuns(const fs::path& dist, const Options& options) {
   test::VirtualDisplay display;
   if (!display.isRunning()) throw Unmeasurable("no display: Xvfb could not start");
   ScreenWatch watch(display.name().toStdString());
   if (!watch.isOpen()) throw Unmeasurable("no display: cannot connect to " + display.name().toStdString());
-  const std::vector<std::string> environment = childEnvironment(display.name(), opengl);
+  const std::vector<std::string> environment = childEnvironment(display.name(), options.opengl);
 
   QTemporaryDir folder;
   if (!folder.isValid()) throw Unmeasurable("no temporary folder");
@@ -422,12 +432,13 @@ int run(int argc, char** argv) {
                           std::to_string(closedPort()) + "\nIDLE_VIDEO_SECONDS=0\n";
   const KioskLayout layout(dist, root / "kiosk", env);
 
-  const Program programs[] = {{"kiosk", layout.program(), "kiosk"}, {"bare window", BARE_QUICK_WINDOW, "bare"}};
+  const Program programs[] = {{kProgramNames[0], layout.program(), "kiosk"},
+                              {kProgramNames[1], BARE_QUICK_WINDOW, "bare"}};
   std::printf("display %s; kiosk from %s; sales server %s\n", display.name().toStdString().c_str(),
               dist.string().c_str(), server.baseUrl().c_str());
-  Runner runner(watch, environment, root / "logs", shots);
-  std::vector<RunFigures> figures[2];
-  for (int number = 1; number <= runs; ++number) {
+  Runner runner(watch, environment, root / "logs", options.shots);
+  std::array<std::vector<RunFigures>, 2> figures;
+  for (int number = 1; number <= options.runs; ++number) {
     for (int p = 0; p < 2; ++p) {
       const RunFigures run = runner.run(programs[p], number);
       figures[p].push_back(run);
@@ -437,13 +448,18 @@ int run(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
+  return figures;
+}
 
-  // Each line names its program, so that a script can keep them by it.
+// Each program's medians and ranges, each line naming its program so that a
+// script can keep them by it; then the kiosk's medians as ratios to the bare
+// window's.
+void printSummary(const std::array<std::vector<RunFigures>, 2>& figures, int runs) {
   for (int p = 0; p < 2; ++p) {
     std::printf("\n");
     for (const Measure& measure : kMeasures) {
       const Summary s = summaryOf(figures[p], measure);
-      std::printf("%-11s %s median %6.*f %s  (%.*f..%.*f over %d runs)\n", programs[p].name.c_str(), measure.label,
+      std::printf("%-11s %s median %6.*f %s  (%.*f..%.*f over %d runs)\n", kProgramNames[p], measure.label,
                   measure.decimals, s.median, measure.unit, measure.decimals, s.min, measure.decimals, s.max, runs);
     }
   }
@@ -454,6 +470,18 @@ int run(int argc, char** argv) {
     std::printf("ratio %s = %.2f (kiosk %.*f %s, bare window %.*f %s)\n", measure.key, kiosk / bare,
                 measure.decimals, kiosk, measure.unit, measure.decimals, bare, measure.unit);
   }
+}
+
+int run(int argc, char** argv) {
+  const std::optional<Options> options = optionsOf(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: startup_bench [--runs N] [--shots DIR] [--opengl]\n");
+    return 2;
+  }
+  const fs::path dist = qEnvironmentVariableIsEmpty("TOVAK_DIST_DIR") ? fs::path(TOVAK_DIST_DIR_DEFAULT)
+                                                                      : fs::path(qEnvironmentVariable("TOVAK_DIST_DIR").toStdString());
+  std::printf("load average at start: %s\n", loadAverage().c_str());
+  printSummary(measureRuns(dist, *options), options->runs);
   std::printf("\nload average at end: %s\n", loadAverage().c_str());
   return 0;
 }
