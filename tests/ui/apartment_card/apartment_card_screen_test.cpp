@@ -3,6 +3,7 @@
 // and class labels, the restyled plan, and the empty body with its back
 // control when the apartment cannot be loaded.
 
+#include "card_plan.h"
 #include "support/kiosk_screen.h"
 
 #include "routers/app_router.h"
@@ -22,16 +23,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kPlan =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 200\">\n"
-    "<style type=\"text/css\">\n\t.st0{fill:#DCEBF5;}\n\t.st1{fill:none;stroke:#3C3C3B;stroke-width:8;}\n</style>\n"
-    "<g>\n\t<rect class=\"st0 st1\" x=\"10\" y=\"10\" width=\"280\" height=\"180\"/>\n</g>\n</svg>\n";
-
 class ApartmentCardScreenTest : public test::KioskScreen {
  protected:
   void SetUp() override {
     test::KioskScreen::SetUp();
-    server.answer("/plan.svg", test::CannedResponse{200, kPlan, "image/svg+xml"});
+    server.answer("/plan.svg", test::CannedResponse{200, test::kCardPlan, "image/svg+xml"});
   }
 
   // The apartment the server answers for `id`: the sample with these changes.
