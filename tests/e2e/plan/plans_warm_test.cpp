@@ -19,7 +19,16 @@ namespace {
 
 QString dist() { return qEnvironmentVariable("TOVAK_DIST_DIR"); }
 
+// Every plan of the demo at three sizes takes some 40 s in a plain build and
+// several times that with the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kWarmLimitMs = 1'200'000;
+#else
+constexpr int kWarmLimitMs = 300'000;
+#endif
+
 struct WarmRun {
+  bool finished = false;
   int exitCode = -1;
   QString out;
   QString errors;
@@ -34,8 +43,12 @@ WarmRun warm(const QString& baseUrl, const QString& store, const QStringList& mo
   env.close();
   QProcess process;
   process.start(dist() + "/tovakctl", QStringList{"plans", "warm", "--env", env.fileName()} + more);
-  process.waitForFinished(300000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+  const bool finished = process.waitForFinished(kWarmLimitMs);
+  if (!finished) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  return {finished, finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
@@ -46,6 +59,7 @@ TEST(PlansWarm, EveryPlanOfTheDemoIsStoredAtEachSize) {
   ASSERT_FALSE(demo.baseUrl().isEmpty());
   QTemporaryDir store;
   const WarmRun run = warm(demo.baseUrl(), store.path(), {"--pace", "0"});
+  ASSERT_TRUE(run.finished) << "not done within " << kWarmLimitMs / 1000 << " s: " << run.out.toStdString();
   ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.errors.toStdString();
   const QRegularExpressionMatch summary =
       QRegularExpression("^plans warm: (\\d+) plans, (\\d+) drawn, 0 unchanged, 0 failed; the store holds [0-9.]+ MB in "
