@@ -6,8 +6,7 @@
 set -euo pipefail
 root=$1
 check="$root/scripts/check-env-keys"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/planted.sh"
 
 copy() {
   rm -rf "$work/tree"
@@ -20,20 +19,13 @@ copy() {
 copy
 "$check" "$work/tree" || { echo "FAIL: the tree as it is does not pass"; exit 1; }
 
-failed=0
 while IFS='|' read -r what file change; do
   copy
   case $change in
     append:*) echo "${change#append:}" >>"$work/tree/$file" ;;
     drop:*) sed -i "/${change#drop:}/d" "$work/tree/$file" ;;
   esac
-  if "$check" "$work/tree" 2>"$work/said"; then
-    echo "FAIL: passed with $what"
-    failed=1
-  elif ! grep -q "check-env-keys" "$work/said"; then
-    echo "FAIL: no line says what is wrong with $what"
-    failed=1
-  fi
+  expect_fails "$check" check-env-keys "$what"
 done <<'PLANTED'
 a new switch in the code|app/tovak_app.cpp|append:static bool planted() { return Env::instance().isOn(QStringLiteral("PLANTED_SWITCH")); }
 a key the README's table leaves out|README.md|drop:^| `VISIT_LOG` |

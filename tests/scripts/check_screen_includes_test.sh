@@ -5,8 +5,7 @@
 set -euo pipefail
 root=$1
 check="$root/scripts/check-screen-includes"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/planted.sh"
 
 copy() {
   rm -rf "$work/tree"
@@ -17,17 +16,10 @@ copy() {
 copy
 "$check" "$work/tree" || { echo "FAIL: the tree as it is does not pass"; exit 1; }
 
-failed=0
 while IFS='|' read -r into planted; do
   copy
   echo "$planted" >>"$work/tree/app/src/presintation/$into"
-  if "$check" "$work/tree" 2>"$work/said"; then
-    echo "FAIL: passed with $into: $planted"
-    failed=1
-  elif ! grep -q "check-screen-includes" "$work/said"; then
-    echo "FAIL: no line names the include for $into: $planted"
-    failed=1
-  fi
+  expect_fails "$check" check-screen-includes "$into: $planted"
 done <<'PLANTED'
 pages/select_flat/select_flat_state.cpp|#include "src/presintation/pages/main_page/main_screen_places.h"
 pages/select_flat/select_flat_state.cpp|#include "main_screen_places.h"

@@ -75,6 +75,17 @@ class KioskScreen : public ::testing::Test {
 
   // The lamp requests made so far come due and are written to the line.
   void lampDelayPasses() { lampClock.advance(WritePortCommandCubit::kLampDelay); }
+  // A millisecond short of the lamp delay nothing more reaches the line; then
+  // the lamps asked for so far come due.
+  ::testing::AssertionResult nothingBeforeTheLampDelay() {
+    const QByteArray before = lamps.received();
+    lampClock.advance(WritePortCommandCubit::kLampDelay - std::chrono::milliseconds(1));
+    spin(kLineCrossing);
+    const QByteArray early = lamps.received().mid(before.size());
+    lampClock.advance(std::chrono::milliseconds(1));
+    if (early.isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "before half a second: " << early.toStdString();
+  }
   // What the link has written crosses loopback to the device server within
   // this; a test that checks that nothing more came waits it.
   static constexpr std::chrono::milliseconds kLineCrossing{100};

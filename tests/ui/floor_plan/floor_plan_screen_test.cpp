@@ -51,10 +51,7 @@ TEST_F(FloorPlanScreenTest, AFloorOfThreeSwitchesAllOffAtOnceAndItsThreeLampsHal
   openFloor(Sections::first, 3);
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }, 3s))
       << "the all-off goes out alone, first: " << lamps.received().toStdString();
-  lampClock.advance(WritePortCommandCubit::kLampDelay - 1ms);
-  test::spin(kLineCrossing);
-  EXPECT_EQ(lamps.received(), "F999C0;\n") << "the apartments never sooner than half a second";
-  lampClock.advance(1ms);
+  EXPECT_TRUE(nothingBeforeTheLampDelay()) << "the apartments never sooner than half a second";
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF16C1;\nF14C1;\nF15C1;\n"; }, 3s))
       << lamps.received().toStdString();
   for (const char* flat : {"apartment:50016", "apartment:50014", "apartment:50015"}) EXPECT_TRUE(waitFor(flat)) << flat;

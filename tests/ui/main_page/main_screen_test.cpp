@@ -98,10 +98,7 @@ TEST_F(MainScreenTest, Floor7OfTheFirstSectionMarksPicture6AndLightsLamp1007Half
 
   EXPECT_EQ(markedPictures("floors1"), QList<int>{6});
   EXPECT_EQ(highlightedTiles(), QList<int>{7});
-  lampClock.advance(WritePortCommandCubit::kLampDelay - 1ms);
-  test::spin(kLineCrossing);
-  EXPECT_EQ(lamps.received(), "") << "never sooner than half a second after the touch";
-  lampClock.advance(1ms);
+  EXPECT_TRUE(nothingBeforeTheLampDelay()) << "never sooner than half a second after the touch";
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F1007C1;\n"; }, 3s)) << lamps.received().toStdString();
 }
 

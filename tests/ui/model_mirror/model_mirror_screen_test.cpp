@@ -125,10 +125,7 @@ TEST_F(ModelMirrorTest, ThreeFoundApartmentsSwitchAllOffThenTheirLampsInListOrde
   tap("menuEntry:ApartmentSelectionRoute");
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF999C0;\n"; }, 5s))
       << "the menu's all-off, then the list's: " << lamps.received().toStdString();
-  lampClock.advance(WritePortCommandCubit::kLampDelay - 1ms);
-  test::spin(kLineCrossing);
-  EXPECT_EQ(lamps.received(), "F999C0;\nF999C0;\n") << "no apartment before half a second";
-  lampClock.advance(1ms);
+  EXPECT_TRUE(nothingBeforeTheLampDelay()) << "no apartment before half a second";
   ASSERT_TRUE(receives(0, "F999C0;\n" + kFoundLit));
 }
 
