@@ -6,6 +6,7 @@
 #include "qml_module.h"
 #include "services/asset_bundle.h"
 
+#include "support/build_kind.h"
 #include "support/event_loop.h"
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
@@ -35,10 +36,14 @@ std::string planIn(const std::string& colour) {
 }
 const std::string kPlan = planIn("#000000");
 
-// The same in `colour`, but seconds of drawing: blurred shapes of the same colour over it.
+// The same in `colour`, but some tenths of a second of drawing: blurred
+// shapes of the same colour over it. Fewer in a sanitized build, whose
+// renderer is several times slower, so that two drawings stay well inside
+// the renderer's time limit beside another test.
 std::string slowPlanIn(const std::string& colour) {
   std::string shapes;
-  for (int index = 0; index < 60; ++index)
+  const int count = test::kSanitizedBuild ? 20 : 60;
+  for (int index = 0; index < count; ++index)
     shapes += "<rect x=\"" + std::to_string(index % 10 * 10) + "\" y=\"" + std::to_string(index / 10 * 8) +
               "\" width=\"10\" height=\"10\" fill=\"" + colour + "\" filter=\"url(#b)\"/>";
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\"><filter id=\"b\" x=\"-5\" y=\"-5\" "
