@@ -38,6 +38,15 @@ QString describe(HttpError::Kind kind, const HttpRequestDescription& request, co
   return text;
 }
 
+// A reply that ended without a whole answer.
+HttpError::Kind failureKind(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::OperationCanceledError: return HttpError::Kind::Cancel;
+    case QNetworkReply::SslHandshakeFailedError: return HttpError::Kind::BadCertificate;
+    default: return HttpError::Kind::ConnectionError;
+  }
+}
+
 }  // namespace
 
 HttpError::HttpError(Kind kind, HttpRequestDescription request, QString message, std::optional<int> statusCode)
@@ -53,7 +62,8 @@ HttpError HttpError::wrapping(const QString& caught) {
 
 QString HttpError::toString() const { return QString::fromUtf8(what()); }
 
-HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {}
+HttpClient::HttpClient(HttpOptions options)
+    : options_(std::move(options)), network_(new QNetworkAccessManager(&managers_)) {}
 
 HttpClient::~HttpClient() { abortAll(); }
 
@@ -79,6 +89,18 @@ QCoro::Task<HttpResponse> HttpClient::getBytes(QUrl url) { co_return co_await se
 
 QCoro::Task<HttpResponse> HttpClient::getJson(QUrl url) { co_return co_await send(std::move(url), Decode::Json); }
 
+void HttpClient::retireManagerOf(QNetworkReply* timedOut) {
+  if (timedOut->manager() == network_) network_ = new QNetworkAccessManager(&managers_);
+}
+
+void HttpClient::releaseIfRetired(QNetworkAccessManager* manager) {
+  if (manager == network_) return;
+  for (QNetworkReply* reply : underWay_)
+    if (reply->manager() == manager) return;
+  // Later: this may run inside one of its reply's signals.
+  manager->deleteLater();
+}
+
 void HttpClient::abortAll() {
   // Each abort ends its request's wait, which takes it out of the set.
   for (QNetworkReply* reply : QSet<QNetworkReply*>(underWay_)) reply->abort();
@@ -90,8 +112,12 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
 
   QNetworkRequest request(url);
   if (!options_.contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, options_.contentType);
+  // With a limit of our own on the decoded bytes held, Qt's check of a
+  // compressed body's ratio only races with it, and loses badly: Qt 6.4
+  // reports that error without ever finishing the reply.
+  if (options_.maxBodyBytes > 0) request.setDecompressedSafetyCheckThreshold(-1);
 
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_.get(request),
+  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(network_->get(request),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
   // The connect time-out runs until the request has gone out; the receive
   // time-out then limits each wait for the answer's next bytes; the deadline
@@ -104,10 +130,12 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   QTimer receiveTimer;
   QTimer deadlineTimer;
   for (QTimer* timer : {&connectTimer, &receiveTimer, &deadlineTimer}) timer->setSingleShot(true);
-  const auto giveUp = [&givenUp, &givenUpBecause, &reply](HttpError::Kind kind, QString message) {
+  const auto giveUp = [this, &givenUp, &givenUpBecause, &reply](HttpError::Kind kind, QString message) {
     if (givenUp) return;
     givenUp = kind;
     givenUpBecause = std::move(message);
+    if (kind == HttpError::Kind::ConnectionTimeout || kind == HttpError::Kind::ReceiveTimeout)
+      retireManagerOf(reply.get());
     reply->abort();
   };
   QObject::connect(&connectTimer, &QTimer::timeout, reply.get(),
@@ -138,37 +166,45 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
       if (length.isValid() && length.toLongLong() > maxBody) giveUp(HttpError::Kind::TooLarge, tooLarge);
     });
     QObject::connect(reply.get(), &QIODevice::readyRead, &receiveTimer, [&giveUp, &reply, &body, maxBody, tooLarge] {
-      body += reply->readAll();
+      // One byte past the limit at most: a compressed body decodes to far
+      // more than arrived, and what is available is read in one go otherwise.
+      body += reply->read(maxBody + 1 - body.size());
       if (body.size() > maxBody) {
         body.clear();
         giveUp(HttpError::Kind::TooLarge, tooLarge);
       }
     });
   }
+  // A body Qt cannot decode (broken compression) is reported as an error,
+  // and Qt 6.4 never finishes such a reply: end it once the report is out.
+  QObject::connect(reply.get(), &QNetworkReply::errorOccurred, reply.get(), [reported = reply.get()] {
+    QMetaObject::invokeMethod(
+        reported, [reported] { if (!reported->isFinished()) reported->abort(); }, Qt::QueuedConnection);
+  });
   if (options_.connectTimeout.count() > 0) connectTimer.start(options_.connectTimeout);
   if (options_.answerDeadline.count() > 0) deadlineTimer.start(options_.answerDeadline);
   underWay_.insert(reply.get());
   co_await reply.get();
   underWay_.remove(reply.get());
+  releaseIfRetired(reply->manager());
   for (QTimer* timer : {&connectTimer, &receiveTimer, &deadlineTimer}) timer->stop();
   if (givenUp) throw HttpError(*givenUp, description, givenUpBecause);
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid()) {
-    HttpError::Kind kind = HttpError::Kind::ConnectionError;
-    switch (reply->error()) {
-      case QNetworkReply::OperationCanceledError: kind = HttpError::Kind::Cancel; break;
-      case QNetworkReply::SslHandshakeFailedError: kind = HttpError::Kind::BadCertificate; break;
-      default: break;
-    }
-    throw HttpError(kind, description, reply->errorString());
-  }
+  if (!status.isValid()) throw HttpError(failureKind(reply->error()), description, reply->errorString());
 
   HttpResponse response;
   response.statusCode = status.toInt();
   response.url = url;
-  response.body = body + reply->readAll();
-  if (response.statusCode < 200 || response.statusCode > 299) {
+  const bool answered = response.statusCode >= 200 && response.statusCode <= 299;
+  // An answer that broke off after its head is no answer: a shortened plan
+  // or list must never pass for the whole one.
+  if (answered && reply->error() != QNetworkReply::NoError)
+    throw HttpError(failureKind(reply->error()), description,
+                    QStringLiteral("the answer broke off: ") + reply->errorString());
+  response.body = body + (maxBody > 0 ? reply->read(maxBody + 1 - body.size()) : reply->readAll());
+  if (maxBody > 0 && response.body.size() > maxBody) throw HttpError(HttpError::Kind::TooLarge, description, tooLarge);
+  if (!answered) {
     throw HttpError(HttpError::Kind::BadResponse, description,
                     QStringLiteral("status %1 %2")
                         .arg(response.statusCode)

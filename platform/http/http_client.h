@@ -119,9 +119,18 @@ class HttpClient {
  private:
   enum class Decode { Json, None };
   QCoro::Task<HttpResponse> send(QUrl url, Decode decode);
+  // A time-out says the connections of the reply's manager may be dead (a
+  // router rebooted under them): later requests go out through a fresh
+  // manager, with connections of their own.
+  void retireManagerOf(QNetworkReply* timedOut);
+  // Deletes a retired manager once no request under way uses it.
+  void releaseIfRetired(QNetworkAccessManager* manager);
 
   HttpOptions options_;
-  QNetworkAccessManager network_;
+  // Parent of every manager, the retired ones included, so that whatever is
+  // left of them goes with the client.
+  QObject managers_;
+  QNetworkAccessManager* network_;
   QSet<QNetworkReply*> underWay_;
 };
 

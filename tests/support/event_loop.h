@@ -12,6 +12,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -36,23 +37,29 @@ inline void spin(std::chrono::milliseconds duration) {
 }
 
 namespace detail {
+// What a settled task left. Shared with the coroutine that waits on the task,
+// so that a task finishing after its test gave up on it writes into memory
+// that is still there, instead of into the test's gone stack.
 template <typename T>
-QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T>& value, std::exception_ptr& error, bool& done) {
-  try {
-    value.emplace(co_await std::move(task));
-  } catch (...) {
-    error = std::current_exception();
-  }
-  done = true;
-}
+struct Settled {
+  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+  std::exception_ptr error;
+  bool done = false;
+};
 
-inline QCoro::Task<void> settle(QCoro::Task<void> task, std::exception_ptr& error, bool& done) {
+template <typename T>
+QCoro::Task<void> settle(QCoro::Task<T> task, std::shared_ptr<Settled<T>> settled) {
   try {
-    co_await std::move(task);
+    if constexpr (std::is_void_v<T>) {
+      co_await std::move(task);
+      settled->value.emplace(true);
+    } else {
+      settled->value.emplace(co_await std::move(task));
+    }
   } catch (...) {
-    error = std::current_exception();
+    settled->error = std::current_exception();
   }
-  done = true;
+  settled->done = true;
 }
 }  // namespace detail
 
@@ -60,19 +67,11 @@ inline QCoro::Task<void> settle(QCoro::Task<void> task, std::exception_ptr& erro
 // raises its error). Works for tasks that finished before being awaited too.
 template <typename T>
 T await(QCoro::Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  bool done = false;
-  std::exception_ptr error;
-  if constexpr (std::is_void_v<T>) {
-    detail::settle(std::move(task), error, done);
-    if (!waitUntil([&] { return done; }, timeout)) throw std::runtime_error("the task did not finish in time");
-    if (error) std::rethrow_exception(error);
-  } else {
-    std::optional<T> value;
-    detail::settle(std::move(task), value, error, done);
-    if (!waitUntil([&] { return done; }, timeout)) throw std::runtime_error("the task did not finish in time");
-    if (error) std::rethrow_exception(error);
-    return std::move(*value);
-  }
+  auto settled = std::make_shared<detail::Settled<T>>();
+  detail::settle(std::move(task), settled);
+  if (!waitUntil([&] { return settled->done; }, timeout)) throw std::runtime_error("the task did not finish in time");
+  if (settled->error) std::rethrow_exception(settled->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*settled->value);
 }
 
 }  // namespace tovak::test

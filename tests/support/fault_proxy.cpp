@@ -50,6 +50,8 @@ bool receive(int fd, std::string& into) {
 }  // namespace
 
 struct FaultProxy::Pair {
+  int number = 0;  // in the order the connections were taken, from 1
+  bool carried = false;
   int client = -1;
   int upstream = -1;
   std::string toClient;
@@ -89,6 +91,11 @@ FaultProxy::~FaultProxy() {
 }
 
 QString FaultProxy::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+std::vector<int> FaultProxy::carriers() const {
+  std::lock_guard lock(mutex_);
+  return carriers_;
+}
 
 void FaultProxy::set(Fault fault, std::chrono::milliseconds step) {
   {
@@ -182,8 +189,8 @@ void FaultProxy::serve() {
     }
     if (listener_ >= 0 && (waits[1].revents & POLLIN)) {
       for (int client; (client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
-        ++accepted_;
         auto pair = std::make_unique<Pair>();
+        pair->number = ++accepted_;
         pair->client = client;
         // Without waiting: a server whose backlog is full must not hold up the other connections.
         pair->upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -205,15 +212,9 @@ void FaultProxy::serve() {
       const short client = waits[firstPair + 2 * index].revents;
       const short upstream = waits[firstPair + 2 * index + 1].revents;
       if (pair.lost) {
+        // Swallowed, during the silence and after it.
         std::string sent;
         if (client & (POLLIN | POLLHUP | POLLERR)) pair.closed = !receive(pair.client, sent);
-        if (!sent.empty() && fault != Fault::Silent) {
-          // The network is back and the server knows nothing of a connection
-          // held through the silence: what the client sends on it meets a reset.
-          const linger reset{1, 0};
-          ::setsockopt(pair.client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-          pair.closed = true;
-        }
         continue;
       }
       if (fault == Fault::Fail) {
@@ -242,7 +243,15 @@ void FaultProxy::serve() {
         pair.upstreamDone |= !receive(pair.upstream, pair.toClient);
         if (!waiting && !pair.toClient.empty()) pair.heldUntil = Clock::now() + step;
       }
-      if (upstream & POLLOUT) pair.closed |= !sendSome(pair.upstream, pair.toUpstream, pair.toUpstream.size());
+      if (upstream & POLLOUT) {
+        const std::size_t waiting = pair.toUpstream.size();
+        pair.closed |= !sendSome(pair.upstream, pair.toUpstream, waiting);
+        if (!pair.carried && pair.toUpstream.size() < waiting) {
+          pair.carried = true;
+          std::lock_guard lock(mutex_);
+          carriers_.push_back(pair.number);
+        }
+      }
       if (client & POLLOUT) {
         std::size_t most = pair.toClient.size();
         if (fault == Fault::Trickle) {

@@ -24,9 +24,9 @@ class FaultProxy {
     None,     // every byte passes
     Refuse,   // nobody listens: new connections are refused, open ones are cut
     Fail,     // every request is answered 500 and its connection closed
-    Silent,   // nothing passes either way: connections stay open, new ones are taken and held; after
-              // the silence, a request sent on one of them meets a reset, as from a server that forgot
-              // it, and one still waiting for its answer waits for good
+    Silent,   // nothing passes either way: connections stay open, new ones are taken and held; a
+              // connection held through the silence stays dead after it (a router rebooted under it
+              // forgot it): what is sent on it is swallowed, and nothing comes back
     Trickle,  // requests pass; an answer's head passes, then its body comes one byte per step
     Slow,     // requests pass; every answer is held for a step before it passes
   };
@@ -45,6 +45,10 @@ class FaultProxy {
   void set(Fault fault, std::chrono::milliseconds step = std::chrono::seconds(1));
   // Connections taken so far.
   int accepted() const { return accepted_; }
+  // The connections that carried bytes to the server, each once, in the
+  // order their first bytes passed; a connection is its number in the order
+  // they were taken, from 1.
+  std::vector<int> carriers() const;
 
  private:
   struct Pair;
@@ -57,7 +61,8 @@ class FaultProxy {
   int listener_ = -1;
   int wake_[2] = {-1, -1};
   std::atomic<int> accepted_ = 0;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  std::vector<int> carriers_;
   Fault fault_ = Fault::None;
   std::chrono::milliseconds step_{1000};
   bool stopping_ = false;

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <memory>
@@ -204,6 +205,14 @@ TEST(HttpClientTimeoutTest, AnAnswerTricklingAByteASecondEndsAtItsDeadline) {
   }
 }
 
+HttpOptions quickTimeOuts(const QString& baseUrl) {
+  HttpOptions options{QUrl(baseUrl + "/api/")};
+  options.connectTimeout = std::chrono::milliseconds(500);
+  options.receiveTimeout = std::chrono::milliseconds(500);
+  options.answerDeadline = std::chrono::milliseconds(2000);
+  return options;
+}
+
 // Connections that went silent, a router rebooted under them: every request
 // ends by its time-out and gives its connection back, so that once the
 // server answers again the next request reaches it, however many hung.
@@ -211,11 +220,7 @@ TEST(HttpClientTimeoutTest, SilentRequestsEndByTheirTimeOutAndTheNextOneIsAnswer
   test::LoopbackServer server;
   server.answer("/api/floors", {200, "[7]"});
   test::FaultProxy proxy(server.port());
-  HttpOptions options{QUrl(proxy.baseUrl() + "/api/")};
-  options.connectTimeout = std::chrono::milliseconds(500);
-  options.receiveTimeout = std::chrono::milliseconds(500);
-  options.answerDeadline = std::chrono::milliseconds(2000);
-  HttpClient client(options);
+  HttpClient client(quickTimeOuts(proxy.baseUrl()));
   EXPECT_EQ(test::await(client.get("/floors")).data, nlohmann::json::array({7})) << "a connection is open";
 
   proxy.set(test::FaultProxy::Fault::Silent);
@@ -235,6 +240,38 @@ TEST(HttpClientTimeoutTest, SilentRequestsEndByTheirTimeOutAndTheNextOneIsAnswer
 
   proxy.set(test::FaultProxy::Fault::None);
   EXPECT_EQ(test::await(client.get("/floors")).data, nlohmann::json::array({7}));
+}
+
+// Six connections open and idle when the silence came; one request timed out
+// in it. The five others are as dead as the one that timed out: once the
+// server answers again, the next request goes out on a connection taken
+// after the silence, never on one of those, where it would wait out its
+// time-out.
+TEST(HttpClientTimeoutTest, AfterATimeOutTheNextRequestGoesOutOnAConnectionTakenAfterIt) {
+  test::LoopbackServer server;
+  server.answer("/api/floors", {200, "[7]"});
+  test::FaultProxy proxy(server.port());
+  HttpClient client(quickTimeOuts(proxy.baseUrl()));
+  std::vector<QCoro::Task<HttpResponse>> warm;
+  for (int request = 0; request < 6; ++request) warm.push_back(client.get("/floors"));
+  for (QCoro::Task<HttpResponse>& request : warm) test::await(std::move(request));
+  ASSERT_EQ(proxy.accepted(), 6) << "six connections open";
+
+  proxy.set(test::FaultProxy::Fault::Silent);
+  EXPECT_THROW(test::await(client.get("/floors")), HttpError);
+
+  const int takenInTheSilence = proxy.accepted();
+  proxy.set(test::FaultProxy::Fault::None);
+  try {
+    // The await's own limit is past the receive time-out, so that a request
+    // swallowed by a dead connection shows as that time-out.
+    EXPECT_EQ(test::await(client.get("/floors"), std::chrono::seconds(10)).data, nlohmann::json::array({7}));
+  } catch (const HttpError& error) {
+    ADD_FAILURE() << error.what();
+  }
+  ASSERT_FALSE(proxy.carriers().empty());
+  EXPECT_GT(proxy.carriers().back(), takenInTheSilence)
+      << "answered on a connection taken in the silence or before it; connections taken: " << proxy.accepted();
 }
 
 // A body without end, as fast as loopback carries it: the client stops at
@@ -265,6 +302,102 @@ TEST(HttpClientBodyTest, AnEndlessBodyEndsAtTheLimitWithoutBeingHeld) {
   // reply's limit reached it (tens of MB when this thread runs slowly, under
   // the sanitizers); reading on would be gigabytes a second.
   EXPECT_LT(sent.load(), 64 << 20);
+}
+
+// A server that answers every request with the same bytes, then closes.
+class RawAnswerServer {
+ public:
+  explicit RawAnswerServer(QByteArray answer) : answer_(std::move(answer)) {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(&server_);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request = QByteArray()]() mutable {
+          request += socket->readAll();
+          if (!request.contains("\r\n\r\n")) return;
+          socket->write(answer_);
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/plan.svg").arg(server_.serverPort())); }
+
+ private:
+  QTcpServer server_;
+  QByteArray answer_;
+};
+
+struct BrokenAnswerCase {
+  const char* name;
+  const char* answer;
+  HttpError::Kind kind;
+};
+
+class HttpClientBrokenAnswerTest : public ::testing::TestWithParam<BrokenAnswerCase> {};
+
+// An answer whose head came whole and whose body did not is an error, at
+// once: never a shortened body passed off as the answer, never a wait that
+// only a time-out ends (none is set here).
+TEST_P(HttpClientBrokenAnswerTest, EndsAsAnErrorAtOnce) {
+  RawAnswerServer server(GetParam().answer);
+  for (const qint64 limit : {qint64{0}, qint64{1} << 20}) {
+    HttpOptions options{server.url()};
+    options.maxBodyBytes = limit;
+    HttpClient client(options);
+    try {
+      const HttpResponse response = test::await(client.getBytes(server.url()));
+      ADD_FAILURE() << "an answer of " << response.body.size() << " bytes with the limit " << limit;
+    } catch (const HttpError& error) {
+      EXPECT_EQ(error.kind(), GetParam().kind) << error.what() << " with the limit " << limit;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HttpClientBrokenAnswerTest,
+    ::testing::Values(
+        BrokenAnswerCase{"body_shorter_than_announced",
+                         "HTTP/1.1 200 OK\r\nContent-Type: image/svg+xml\r\nContent-Length: 100\r\n\r\n<svg>",
+                         HttpError::Kind::ConnectionError},
+        BrokenAnswerCase{"compression_that_does_not_decode",
+                         "HTTP/1.1 200 OK\r\nContent-Type: image/svg+xml\r\nContent-Encoding: gzip\r\n"
+                         "Content-Length: 16\r\n\r\nthis is not gzip",
+                         HttpError::Kind::ConnectionError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// `size` spaces, gzip-compressed: a thousandth of their size on the wire.
+QByteArray gzippedSpaces(std::size_t size) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  const std::string spaces(size, ' ');
+  QByteArray packed(static_cast<qsizetype>(deflateBound(&stream, size)), Qt::Uninitialized);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(spaces.data()));
+  stream.avail_in = static_cast<uInt>(size);
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  deflate(&stream, Z_FINISH);
+  packed.resize(static_cast<qsizetype>(stream.total_out));
+  deflateEnd(&stream);
+  return packed;
+}
+
+// A compressed body that decodes to far more than the limit, all of it in
+// the first bytes that arrive: refused at the limit, never held. (Qt's own
+// check of the compression ratio, which raced with the limit, ended nothing.)
+TEST(HttpClientBodyTest, ACompressedBodyThatDecodesPastTheLimitEndsAtTheLimit) {
+  const QByteArray body = gzippedSpaces(64 << 20);
+  RawAnswerServer server("HTTP/1.1 200 OK\r\nContent-Type: image/svg+xml\r\nContent-Encoding: gzip\r\n"
+                         "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+  HttpOptions options{server.url()};
+  options.maxBodyBytes = 1 << 20;
+  HttpClient client(options);
+  try {
+    test::await(client.getBytes(server.url()));
+    FAIL() << "no error raised";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::TooLarge) << error.what();
+  }
 }
 
 // A body whose length the answer announces past the limit is refused before any of it is read.
