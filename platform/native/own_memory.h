@@ -5,18 +5,16 @@
 // program that started it goes on. Where the system allows, the program is
 // also the first one stopped when memory runs short on the machine.
 
+#include "native/build_kind.h"
+
 #include <cstdint>
 #include <string>
 
 namespace tovak::native {
 
-// Whether this build's programs can be capped at all: AddressSanitizer
-// reserves terabytes of shadow memory, which no data limit admits.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kOwnMemoryCanBeLimited = false;
-#else
-inline constexpr bool kOwnMemoryCanBeLimited = true;
-#endif
+// Whether this build's programs can be capped at all: AddressSanitizer's
+// shadow memory admits no data limit.
+inline constexpr bool kOwnMemoryCanBeLimited = !kAddressSanitizer;
 
 // Empty when the cap took; otherwise why not.
 std::string limitOwnMemory(std::uint64_t bytes);

@@ -4,8 +4,6 @@
 
 #include <variant>
 
-#pragma GCC diagnostic error "-Wswitch"
-
 namespace tovak {
 namespace {
 

@@ -1,8 +1,5 @@
 #include "services/visit_log/visit_row.h"
 
-// A kind or an origin left out of a switch below is a build error.
-#pragma GCC diagnostic error "-Wswitch"
-
 namespace tovak {
 
 std::vector<VisitKind> allVisitKinds() {

@@ -2,7 +2,7 @@
 // plan it lists in the kiosk's store at each of the kiosk's sizes, one
 // summary line, exit status 0; a plan that fails is listed and makes it 1.
 
-#include "support/build_kind.h"
+#include "native/build_kind.h"
 #include "support/demo_server_process.h"
 #include "support/loopback_server.h"
 #include "support/samples.h"
@@ -22,7 +22,7 @@ QString dist() { return qEnvironmentVariable("TOVAK_DIST_DIR"); }
 
 // Every plan of the demo at three sizes takes some 40 s in a plain build and
 // several times that with the sanitizers.
-constexpr int kWarmLimitMs = test::kSanitizedBuild ? 1'200'000 : 300'000;
+constexpr int kWarmLimitMs = native::kAddressSanitizer ? 1'200'000 : 300'000;
 
 struct WarmRun {
   bool finished = false;

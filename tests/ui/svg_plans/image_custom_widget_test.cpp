@@ -6,7 +6,7 @@
 #include "qml_module.h"
 #include "services/asset_bundle.h"
 
-#include "support/build_kind.h"
+#include "native/build_kind.h"
 #include "support/event_loop.h"
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
@@ -42,7 +42,7 @@ const std::string kPlan = planIn("#000000");
 // the renderer's time limit beside another test.
 std::string slowPlanIn(const std::string& colour) {
   std::string shapes;
-  const int count = test::kSanitizedBuild ? 20 : 60;
+  const int count = native::kAddressSanitizer ? 20 : 60;
   for (int index = 0; index < count; ++index)
     shapes += "<rect x=\"" + std::to_string(index % 10 * 10) + "\" y=\"" + std::to_string(index / 10 * 8) +
               "\" width=\"10\" height=\"10\" fill=\"" + colour + "\" filter=\"url(#b)\"/>";

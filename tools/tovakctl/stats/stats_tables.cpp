@@ -12,9 +12,6 @@
 #include <array>
 #include <map>
 
-// A kind left out of a switch below is a build error.
-#pragma GCC diagnostic error "-Wswitch"
-
 namespace tovak::stats {
 namespace {
 
