@@ -175,12 +175,6 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
       }
     });
   }
-  // A body Qt cannot decode (broken compression) is reported as an error,
-  // and Qt 6.4 never finishes such a reply: end it once the report is out.
-  QObject::connect(reply.get(), &QNetworkReply::errorOccurred, reply.get(), [reported = reply.get()] {
-    QMetaObject::invokeMethod(
-        reported, [reported] { if (!reported->isFinished()) reported->abort(); }, Qt::QueuedConnection);
-  });
   if (options_.connectTimeout.count() > 0) connectTimer.start(options_.connectTimeout);
   if (options_.answerDeadline.count() > 0) deadlineTimer.start(options_.answerDeadline);
   underWay_.insert(reply.get());

@@ -18,16 +18,16 @@ QCoro::Task<void> pass(std::shared_ptr<PlanWalk> walk,
 }
 
 // The kiosk draws ahead only with what nothing else wants of the processors.
-PlanWalk::Options atLowPriority(PlanWalk::Options options) {
-  options.renderer.lowPriority = true;
+PlanWalk::Options atPriority(PlanWalk::Options options, PlansAhead::Priority priority) {
+  options.renderer.lowPriority = priority == PlansAhead::Priority::lowest;
   return options;
 }
 
 }  // namespace
 
 PlansAhead::PlansAhead(QQuickWindow& window, PlanWalk::Options options, std::shared_ptr<PlanStore> store,
-                       std::chrono::milliseconds idle, QObject* parent)
-    : QObject(parent), window_(window), options_(atLowPriority(std::move(options))), store_(std::move(store)) {
+                       std::chrono::milliseconds idle, Priority priority, QObject* parent)
+    : QObject(parent), window_(window), options_(atPriority(std::move(options), priority)), store_(std::move(store)) {
   idle_.setSingleShot(true);
   idle_.setInterval(idle);
   connect(&idle_, &QTimer::timeout, this, &PlansAhead::onIdle);

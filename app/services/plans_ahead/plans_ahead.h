@@ -29,10 +29,15 @@ class PlansAhead : public QObject {
   // costs the sales server some hundreds of requests each time.
   static constexpr std::chrono::hours kBetweenPasses{6};
 
+  // How the walk's renderer shares the processors: the kiosk's takes only
+  // what nothing else wants (and makes no progress on a machine kept busy);
+  // `normal` is for a test of the walk's own rules on a loaded machine.
+  enum class Priority { lowest, normal };
+
   // The walk's boxes follow `window`'s size at each idle stretch. Watches
   // every input event of the application while it lives.
   PlansAhead(QQuickWindow& window, PlanWalk::Options options, std::shared_ptr<PlanStore> store,
-             std::chrono::milliseconds idle = kIdle, QObject* parent = nullptr);
+             std::chrono::milliseconds idle = kIdle, Priority priority = Priority::lowest, QObject* parent = nullptr);
   ~PlansAhead() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -140,18 +140,31 @@ TEST_F(PlanWalkTest, APassDrawsEveryListedPlanInEveryBoxAtItsPaceAndStaysOnTheSe
   EXPECT_EQ(walk.progress().unchanged, 5);
 }
 
-// The walk in the kiosk: an idle stretch starts it, the first touch stops it
-// at once (no request after it, its renderer gone), and the next stretch goes
-// on where it stood.
-TEST_F(PlanWalkTest, AnIdleStretchStartsItATouchStopsItAndTheNextStretchGoesOn) {
+// The kiosk draws ahead with what nothing else wants of the processors: its
+// renderer runs at the idle policy. (Only its start is awaited: on a machine
+// kept busy, such a renderer draws nothing, by design.)
+TEST_F(PlanWalkTest, TheKiosksWalkDrawsAtTheLowestPriority) {
   QQuickWindow window;
   window.resize(1920, 1080);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   PlansAhead ahead(window, options({}), store, 300ms);
+  ASSERT_TRUE(test::waitUntil([&] { return !rendererPolicies().isEmpty(); }, 30s)) << "the idle stretch started it";
+  EXPECT_EQ(rendererPolicies(), QList<int>{SCHED_IDLE});
+}
+
+// The walk in the kiosk: an idle stretch starts it, the first touch stops it
+// at once (no request after it, its renderer gone), and the next stretch goes
+// on where it stood. Its renderer at the normal priority, so that a loaded
+// machine does not starve it; the priority is the test above's.
+TEST_F(PlanWalkTest, AnIdleStretchStartsItATouchStopsItAndTheNextStretchGoesOn) {
+  QQuickWindow window;
+  window.resize(1920, 1080);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  PlansAhead ahead(window, options({}), store, 300ms, PlansAhead::Priority::normal);
   ASSERT_TRUE(test::waitUntil([&] { return ahead.walk() && ahead.walk()->progress().done >= 1; }, 30s))
       << "the idle stretch started it";
-  EXPECT_EQ(rendererPolicies(), QList<int>{SCHED_IDLE}) << "the kiosk draws ahead with what nothing else wants";
 
   QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(100, 100));
   const Clock::time_point touched = Clock::now();
