@@ -7,6 +7,8 @@ Rectangle {
     id: start
 
     required property var router
+    // OPEN_HOURS: the kiosk's sleep out of office hours; none without it.
+    property QtObject officeHours: null
     // The application's title; the view takes it as its window title.
     readonly property string title: "Товак"
 
@@ -28,5 +30,14 @@ Rectangle {
             anchors.fill: parent
             router: start.router
         }
+    }
+
+    // Asleep out of office hours: nothing lit, whether or not the display's
+    // power can be switched.
+    Rectangle {
+        objectName: "sleepCurtain"
+        anchors.fill: parent
+        color: "black"
+        visible: start.officeHours !== null && start.officeHours.screenDark
     }
 }

@@ -6,6 +6,7 @@
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/model_mirror.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/gallery/gallery.h"
 #include "services/visit_log/visit_log.h"
 #include "src/data/datasources/data_api_flats_source.h"
 #include "src/data/datasources/house_api_data_source.h"
@@ -53,6 +54,8 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& 
   // The cards' QR codes, when APARTMENT_LINK holds a sound template: checked
   // here, once, at start.
   if (std::shared_ptr<ApartmentLink> link = ApartmentLink::fromEnv()) scope.provideValue(std::move(link));
+  // The gallery's page, reached from the menu, when GALLERY is 1.
+  if (std::shared_ptr<Gallery> gallery = Gallery::fromEnv()) scope.provideValue(std::move(gallery));
 }
 
 }  // namespace tovak

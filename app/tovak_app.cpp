@@ -6,11 +6,16 @@
 #include "services/converter_svg_to_png/plan_drawing_options.h"
 #include "services/custom_image_cache.h"
 #include "services/heap_trim.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/fleet/fleet.h"
 #include "services/idle_video.h"
+#include "services/office_hours/office_hours.h"
 #include "services/plans_ahead/plans_ahead.h"
 #include "services/service_watchdog.h"
+#include "services/visit_log/visit_log.h"
 #include "shared_objects.h"
 #include "svg/plan_drawing.h"
+#include "time/wall_clock.h"
 
 #include <QLocale>
 #include <QQuickItem>
@@ -18,12 +23,14 @@
 
 namespace tovak {
 
-TovakApp::TovakApp(QObject* parent, DeadlineClock* lampClock)
+TovakApp::TovakApp(QObject* parent, SystemParts parts)
     : QObject(parent),
       httpClient_(std::make_unique<HttpClient>(httpOptions(Env::instance().get("BASE_URL")))),
-      lampClock_(lampClock) {}
+      parts_(std::move(parts)) {}
 
-TovakApp::~TovakApp() = default;
+TovakApp::~TovakApp() {
+  if (fleet_) fleet_->finish();
+}
 
 HttpOptions TovakApp::httpOptions(const QString& baseUrl) {
   HttpOptions options;
@@ -50,7 +57,8 @@ void TovakApp::run(QQuickView& view) {
   const std::shared_ptr<PlanStore> store = planStoreFromEnv();
   if (PlanDrawing* drawing = PlanDrawing::of(view.engine()); store && drawing) drawing->keepOnDisk(store);
   router_ = std::make_unique<AppRouter>();
-  registerSharedObjects(scope_, *httpClient_, *router_, Env::instance().get(QStringLiteral("NAME_PORT")), lampClock_,
+  namePort_ = Env::instance().get(QStringLiteral("NAME_PORT"));
+  registerSharedObjects(scope_, *httpClient_, *router_, namePort_, parts_.lampClock,
                         Env::instance().isOn(QStringLiteral("LIGHT_SEARCH_RESULTS")));
   context_ = std::make_unique<AppContext>(scope_, *router_);
   context_->install(*view.engine());
@@ -80,6 +88,69 @@ void TovakApp::run(QQuickView& view) {
     walk.renderer = planDrawingOptions(AssetBundle::folder()).renderer;
     plansAhead_ = std::make_unique<PlansAhead>(view, std::move(walk), store);
   }
+  // OPEN_HOURS: last, so that its watch on touches comes before the others'.
+  if (std::optional<OpenHours> schedule = OfficeHours::scheduleFromEnv()) {
+    if (!parts_.wallClock) parts_.wallClock = (systemWallClock_ = std::make_unique<SystemWallClock>()).get();
+    officeHours_ = std::make_unique<OfficeHours>(
+        std::move(*schedule), *router_, scope_, idleVideo_.get(), *parts_.wallClock, QTimeZone::systemTimeZone(),
+        parts_.displayPower ? parts_.displayPower() : native::DisplayPower::system());
+    view.rootObject()->setProperty("officeHours", QVariant::fromValue(static_cast<QObject*>(officeHours_.get())));
+  }
+  startFleet(view);
+}
+
+void TovakApp::startFleet(QQuickView& view) {
+  std::optional<FleetConfig> config = FleetConfig::fromEnvLogged();
+  if (!config) return;
+  Fleet::Parts parts;
+  parts.window = &view;
+  parts.health = [this, &view] { return healthFacts(view); };
+  parts.lighting = [this]() -> WritePortCommandCubit& { return *scope_.get<WritePortCommandCubit>(); };
+  parts.touched = [this] {
+    if (idleVideo_) idleVideo_->touched();
+  };
+  parts.asleep = [this] { return officeHours_ && officeHours_->state() == OfficeHours::State::asleep; };
+  if (scope_.provides<VisitLog>()) parts.visitLog = scope_.get<VisitLog>();
+  fleet_ = std::make_unique<Fleet>(std::move(*config), std::move(parts));
+  if (officeHours_) connect(officeHours_.get(), &OfficeHours::stateChanged, fleet_.get(), &Fleet::sleepingChanged);
+  // "ready" once the window shows its first frame.
+  auto firstFrame = std::make_shared<QMetaObject::Connection>();
+  *firstFrame = connect(&view, &QQuickWindow::frameSwapped, fleet_.get(), [this, firstFrame] {
+    disconnect(*firstFrame);
+    fleet_->ready();
+  });
+  fleet_->start();
+}
+
+FleetHealthFacts TovakApp::healthFacts(QQuickView& view) {
+  FleetHealthFacts facts;
+  facts.version = QStringLiteral(TOVAK_VERSION);
+  facts.startedAt = startedAt_;
+  if (namePort_.isEmpty()) {
+    facts.lampLine = {QStringLiteral("none"), startedAt_};
+  } else if (scope_.isCreated<WritePortCommandCubit>()) {
+    const ComPortCommands& line = scope_.get<WritePortCommandCubit>()->link();
+    facts.lampLine = {line.isLineDown() ? QStringLiteral("down") : QStringLiteral("up"), line.lineStateSince()};
+  } else {
+    // Opened at the first lamp: no fault known before it.
+    facts.lampLine = {QStringLiteral("up"), startedAt_};
+  }
+  const HttpClient::PeerHealth& server = httpClient_->peerHealth();
+  facts.salesServer = {server.lastOkAt, server.fault, server.faultSince};
+  if (const PlanDrawing* drawing = PlanDrawing::of(view.engine())) {
+    facts.renderers = {drawing->rendererRestarts(), drawing->drawingsGivenUp()};
+    if (const std::shared_ptr<PlanStore>& store = drawing->store()) {
+      const PlanStore::Usage usage = store->usage();
+      facts.planStore = FleetHealthFacts::PlanStore{usage.bytes, usage.entries};
+    }
+  }
+  facts.residentMb = static_cast<double>(native::residentBytes()) / 1e6;
+  if (scope_.provides<VisitLog>()) {
+    const VisitLog::Counts counts = scope_.get<VisitLog>()->counts();
+    facts.visitLog = FleetHealthFacts::VisitLog{counts.rows, counts.unsent, counts.dropped};
+  }
+  facts.route = router_->topRouteName();
+  return facts;
 }
 
 }  // namespace tovak

@@ -5,8 +5,12 @@
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
 
+#include "native/native.h"
+
+#include <QDateTime>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QQuickView;
@@ -21,15 +25,28 @@ class IdleVideoTimer;
 class HeapTrim;
 class ServiceWatchdog;
 class PlansAhead;
+class OfficeHours;
+class WallClock;
+class Fleet;
+struct FleetHealthFacts;
+
+// What the root takes from the system unless given others (a test's clocks,
+// which it advances, and a display it records).
+struct TovakAppSystemParts {
+  DeadlineClock* lampClock = nullptr;  // the lamps' delay; the event loop's
+  WallClock* wallClock = nullptr;      // the office's hours; the system's
+  std::function<std::unique_ptr<native::DisplayPower>()> displayPower;  // the system's display
+};
 
 class TovakApp : public QObject {
   Q_OBJECT
 
  public:
-  // The root's state: the shared HTTP client on BASE_URL + "/api/". The
-  // lamps' delay is counted on `lampClock` when one is given (a test's, which
-  // it advances), else on the event loop's.
-  explicit TovakApp(QObject* parent = nullptr, DeadlineClock* lampClock = nullptr);
+  using SystemParts = TovakAppSystemParts;
+
+  // The root's state: the shared HTTP client on BASE_URL + "/api/".
+  explicit TovakApp(QObject* parent = nullptr, SystemParts parts = {});
+  // At a clean exit the fleet is told the kiosk stopped.
   ~TovakApp() override;
 
   static HttpOptions httpOptions(const QString& baseUrl);
@@ -37,13 +54,20 @@ class TovakApp : public QObject {
   // Registers the shared objects, creates the router and shows `Start` in `view`.
   void run(QQuickView& view);
 
+  // FLEET_BROKER: the kiosk's fleet; none without it.
+  Fleet* fleet() const { return fleet_.get(); }
+  OfficeHours* officeHours() const { return officeHours_.get(); }
+
   HttpClient& httpClient() { return *httpClient_; }
   ServiceScope& scope() { return scope_; }
   AppRouter& router() { return *router_; }
 
  private:
+  void startFleet(QQuickView& view);
+  FleetHealthFacts healthFacts(QQuickView& view);
+
   std::unique_ptr<HttpClient> httpClient_;
-  DeadlineClock* const lampClock_;
+  SystemParts parts_;
   ServiceScope scope_;
   std::unique_ptr<AppRouter> router_;
   std::unique_ptr<AppContext> context_;
@@ -51,6 +75,11 @@ class TovakApp : public QObject {
   std::unique_ptr<HeapTrim> heapTrim_;
   std::unique_ptr<ServiceWatchdog> watchdog_;
   std::unique_ptr<PlansAhead> plansAhead_;
+  std::unique_ptr<WallClock> systemWallClock_;
+  std::unique_ptr<OfficeHours> officeHours_;
+  std::unique_ptr<Fleet> fleet_;
+  QDateTime startedAt_ = QDateTime::currentDateTimeUtc();
+  QString namePort_;
 };
 
 }  // namespace tovak

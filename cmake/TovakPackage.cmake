@@ -25,7 +25,14 @@ install(DIRECTORY ${TOVAK_BUNDLE_DIR}/ DESTINATION data/bundle
 string(REGEX REPLACE "/[^/]*$" "" TOVAK_SYSTEM_ENV_DIR "${TOVAK_SYSTEM_ENV_PATH}")
 install(FILES ${TOVAK_PACKAGING_DIR}/tovak.env DESTINATION ${TOVAK_SYSTEM_ENV_DIR} RENAME .env)
 install(FILES ${TOVAK_PACKAGING_DIR}/tovak.service DESTINATION /usr/lib/systemd/user)
+# The fleet's collector, for the head office's machine: a system unit, not enabled.
+install(FILES ${TOVAK_PACKAGING_DIR}/tovak-collector.service DESTINATION /usr/lib/systemd/system)
+install(FILES ${TOVAK_PACKAGING_DIR}/collector.env DESTINATION ${TOVAK_SYSTEM_ENV_DIR})
 install(FILES ${TOVAK_PACKAGING_DIR}/tovak-kiosk.desktop DESTINATION /etc/xdg/autostart)
+# The fleet's example broker configuration, its ACL and the certificates' script.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/fleet/mosquitto.conf ${PROJECT_SOURCE_DIR}/packaging/fleet/acl
+  DESTINATION /usr/share/doc/tovak/examples/fleet)
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/fleet/tovak-fleet-cert DESTINATION /usr/share/doc/tovak/examples/fleet)
 
 # The staff's tools on the PATH; they still find their own folder through /proc/self/exe.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package-links)

@@ -31,6 +31,8 @@ std::vector<RouteDefinition> AppRouter::routeTable() {
        page("src/presintation/pages/apartment_selection_page/ApartmentSelectionScreen.qml"), false, false},
       {QStringLiteral("ApartmentInfoRoute"), page("src/presintation/pages/apartment_info_page/ApartmentInfoScreen.qml"),
        true, true},
+      // Reached from the menu only with GALLERY; its covers open the carousel on top.
+      {QStringLiteral("GalleryRoute"), page("src/presintation/pages/gallery_page/GalleryScreen.qml"), false, false},
   };
 }
 
@@ -43,6 +45,7 @@ PageRouteInfo AboutProjectRoute() { return withoutArgs("AboutProjectRoute"); }
 PageRouteInfo CarouselRoute(CarouselRouteArgs args) { return withArgs("CarouselRoute", std::move(args)); }
 PageRouteInfo VideoPlayerRoute() { return withoutArgs("VideoPlayerRoute"); }
 PageRouteInfo ApartmentSelectionRoute() { return withoutArgs("ApartmentSelectionRoute"); }
+PageRouteInfo GalleryRoute() { return withoutArgs("GalleryRoute"); }
 PageRouteInfo ApartmentInfoRoute(ApartmentInfoRouteArgs args) {
   return withArgs("ApartmentInfoRoute", std::move(args));
 }

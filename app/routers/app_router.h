@@ -25,5 +25,6 @@ PageRouteInfo CarouselRoute(CarouselRouteArgs args);
 PageRouteInfo VideoPlayerRoute();
 PageRouteInfo ApartmentSelectionRoute();
 PageRouteInfo ApartmentInfoRoute(ApartmentInfoRouteArgs args);
+PageRouteInfo GalleryRoute();
 
 }  // namespace tovak

@@ -40,16 +40,17 @@ QString ApartmentInfoRouteArgs::toString() const {
 
 QVariantMap ApartmentInfoRouteArgs::toPageProperties() const { return {{QStringLiteral("flatId"), flatId}}; }
 
-CarouselRouteArgs::CarouselRouteArgs(QString title, QStringList images, std::optional<QString> key)
-    : key(std::move(key)), title(std::move(title)), images(std::move(images)) {}
+CarouselRouteArgs::CarouselRouteArgs(QString title, QStringList images, QString series, std::optional<QString> key)
+    : key(std::move(key)), title(std::move(title)), images(std::move(images)), series(std::move(series)) {}
 
 QString CarouselRouteArgs::toString() const {
   return QStringLiteral("CarouselRouteArgs{key: ") + keyText(key) + QStringLiteral(", title: ") + title +
-         QStringLiteral(", images: [") + images.join(QStringLiteral(", ")) + QStringLiteral("]}");
+         QStringLiteral(", images: [") + images.join(QStringLiteral(", ")) + QStringLiteral("], series: ") + series +
+         QStringLiteral("}");
 }
 
 QVariantMap CarouselRouteArgs::toPageProperties() const {
-  return {{QStringLiteral("title"), title}, {QStringLiteral("images"), images}};
+  return {{QStringLiteral("title"), title}, {QStringLiteral("images"), images}, {QStringLiteral("series"), series}};
 }
 
 }  // namespace tovak

@@ -38,13 +38,15 @@ struct ApartmentInfoRouteArgs final : RouteArgs {
   QVariantMap toPageProperties() const override;
 };
 
-// The picture carousel: a titled series of asset pictures.
+// The picture carousel: a titled series of asset pictures; `series` names a
+// gallery's series, whose pictures the visit log records as they show.
 struct CarouselRouteArgs final : RouteArgs {
-  CarouselRouteArgs(QString title, QStringList images, std::optional<QString> key = std::nullopt);
+  CarouselRouteArgs(QString title, QStringList images, QString series = {}, std::optional<QString> key = std::nullopt);
 
   std::optional<QString> key;
   QString title;
   QStringList images;
+  QString series;
 
   QString toString() const override;
   QVariantMap toPageProperties() const override;

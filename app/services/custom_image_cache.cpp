@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 #include "services/asset_bundle.h"
+#include "services/gallery/gallery.h"
 
 #include <QFileInfo>
 #include <QQmlComponent>
@@ -14,12 +15,6 @@ namespace tovak {
 namespace {
 
 const char kHolderName[] = "customImageCache";
-
-QStringList numbered(const QString& pattern, int count) {
-  QStringList names;
-  for (int number = 1; number <= count; ++number) names << pattern.arg(number);
-  return names;
-}
 
 QStringList allPaths() {
   QStringList names = {
@@ -43,9 +38,8 @@ QStringList allPaths() {
   for (const int section : {469, 470, 471, 472, 473, 545, 547, 548, 549, 786, 787})
     names << QStringLiteral("assets/objects/section_%1.png").arg(section);
   // gallery covers and galleries
-  names << QStringLiteral("assets/carousel/architecture_main.png") << QStringLiteral("assets/carousel/landscaping_main.png");
-  names << numbered(QStringLiteral("assets/carousel/architecture/architecture_%1.png"), 13);
-  names << numbered(QStringLiteral("assets/carousel/landscaping/landscaping_%1.png"), 12);
+  for (const GallerySeries& series : gallerySeries()) names << series.cover;
+  for (const GallerySeries& series : gallerySeries()) names << series.pictures;
   return names;
 }
 

@@ -43,13 +43,26 @@ IdleVideoTimer::~IdleVideoTimer() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool IdleVideoTimer::eventFilter(QObject* watched, QEvent* event) {
-  if (isVisitorInput(*event)) {
-    timer_.start();
-    // Before the touch reaches its target: the page it opens lights its own.
+void IdleVideoTimer::setSuspended(bool suspended) {
+  suspended_ = suspended;
+  if (suspended_) {
+    timer_.stop();
     if (lightShow_) lightShow_->stop();
+  } else {
+    timer_.start();
   }
+}
+
+bool IdleVideoTimer::eventFilter(QObject* watched, QEvent* event) {
+  // Before the touch reaches its target: the page it opens lights its own.
+  if (isVisitorInput(*event)) touched();
   return QObject::eventFilter(watched, event);
+}
+
+void IdleVideoTimer::touched() {
+  if (suspended_) return;
+  timer_.start();
+  if (lightShow_) lightShow_->stop();
 }
 
 void IdleVideoTimer::onIdle() {

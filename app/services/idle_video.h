@@ -38,6 +38,16 @@ class IdleVideoTimer : public QObject {
   ~IdleVideoTimer() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // What a touch does to the loop, for a touch that came another way (the
+  // fleet's light command): the idle time starts again, the show ends.
+  void touched();
+
+  // While the sales office is closed: no attract loop and no light show (a
+  // show playing stops, all lamps off). Resumed, the idle time counts from
+  // then.
+  void setSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
+  bool lightShowRunning() const { return lightShow_ && lightShow_->isRunning(); }
 
  private:
   void onIdle();
@@ -46,6 +56,7 @@ class IdleVideoTimer : public QObject {
   ServiceScope& scope_;
   QTimer timer_;
   std::unique_ptr<IdleLightShow> lightShow_;
+  bool suspended_ = false;
 };
 
 }  // namespace tovak

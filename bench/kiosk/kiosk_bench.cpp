@@ -2,7 +2,8 @@
 // demo sales server and a lamp line on TCP: how long after a touch on a floor
 // tile the lamp's command reaches the line beyond the half second the
 // lighting waits on purpose, and the resident size after the pre-cache and
-// after a round of every screen, beside a bare Qt Quick window's.
+// after a round of every screen, beside a bare Qt Quick window's; then both
+// again with the fleet (FLEET_BROKER) reporting to a broker on loopback.
 
 #include "bench_report.h"
 #include "kiosk_rig.h"
@@ -12,6 +13,7 @@
 
 #include "services/com_port_commands/write_port_command_cubit.h"
 #include "support/event_loop.h"
+#include "support/mosquitto_broker.h"
 #include "svg/plan_drawing.h"
 
 #include <QGuiApplication>
@@ -121,6 +123,40 @@ int main(int argc, char** argv) {
     pictures << QStringLiteral("%1 %2 MB").arg(page.key()).arg(page.value(), 0, 'f', 1);
   say(QStringLiteral("decoded pictures the pages hold beside the pre-cache: %1")
           .arg(pictures.isEmpty() ? QStringLiteral("none") : pictures.join(QStringLiteral(", "))));
+
+  // The same with the fleet on (FLEET_BROKER, a real broker on loopback with
+  // TLS): touch to lamp and the resident size, beside the run above.
+  rig.reset();
+  const double offMedian = median(beyondDelay);
+  const QString fleetFailed = [&]() -> QString {
+    try {
+      const tovak::test::MosquittoBroker broker;
+      tovak::bench::KioskRig fleetRig(3, broker.kioskEnv(QStringLiteral("office-1")));
+      if (!tovak::test::waitUntil([&] { return fleetRig.session.preCacheReady(); }, 60s))
+        return QStringLiteral("the pre-cache did not finish within a minute (fleet)");
+      tovak::test::spin(1s);
+      const double fleetAfterPreCache = tovak::bench::residentMegabytes();
+      if (!fleetRig.tour.goHome() || !fleetRig.session.tap(fleetRig.session.waitFor(QStringLiteral("firstSectionButton"))))
+        return QStringLiteral("the main screen is not there (fleet)");
+      QString why;
+      const std::vector<double> fleetBeyond = tovak::bench::touchToLampBeyondDelay(fleetRig.session, fleetRig.line, 10, why);
+      if (fleetBeyond.empty()) return why;
+      if (!fleetRig.tour.goHome() || !fleetRig.tour.round(0, true))
+        return QStringLiteral("the round failed (fleet): ") + fleetRig.tour.failures().join(QStringLiteral("; "));
+      tovak::test::spin(2s);
+      const double fleetAfterTour = tovak::bench::residentMegabytes();
+      say(QStringLiteral("ratio touch_to_lamp_with_fleet = %1 (median %2 ms with FLEET_BROKER, %3 ms without)")
+              .arg(median(fleetBeyond) / offMedian, 0, 'f', 2)
+              .arg(median(fleetBeyond), 0, 'f', 1)
+              .arg(offMedian, 0, 'f', 1));
+      say(ratioLine("resident_after_precache_with_fleet", fleetAfterPreCache, bare));
+      say(ratioLine("resident_after_tour_with_fleet", fleetAfterTour, bare));
+      return {};
+    } catch (const std::exception& error) {
+      return QString::fromUtf8(error.what());
+    }
+  }();
+  if (!fleetFailed.isEmpty()) return stop(fleetFailed);
   say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
   return 0;
 }

@@ -5,7 +5,10 @@
 // between; beside the floor, a bare Qt Quick window where a touch changes
 // one rectangle's colour, measured the same way in this run. The tour runs
 // twice: as the kiosk is configured by default (no plans kept), and with
-// PLANS_AHEAD and a store warmed beforehand with every plan of the demo.
+// PLANS_AHEAD and a store warmed beforehand with every plan of the demo;
+// both with the gallery (GALLERY), whose changes are part of the tour; and
+// a third time as the first, with the fleet (FLEET_BROKER) reporting to a
+// mosquitto broker on loopback.
 //
 //   settle_bench [--rounds N]        five rounds unless told
 //
@@ -25,6 +28,7 @@
 #include "widgets/plan_boxes.h"
 
 #include "support/event_loop.h"
+#include "support/mosquitto_broker.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -228,12 +232,24 @@ int main(int argc, char** argv) {
           .arg(floor->worst(), 0, 'f', 1)
           .arg(floor->worstStall(), 0, 'f', 1));
 
-  const auto plain = measure(rounds, {});
+  // The gallery in both runs, so that its changes are timed too.
+  const auto plain = measure(rounds, QStringLiteral("GALLERY=1\n"));
   if (const QString* failed = std::get_if<QString>(&plain)) return tovak::bench::stopWith("settle_bench", *failed);
   report(QStringLiteral("no store"), std::get<TourRun>(plain), floorMedian);
 
+  // The fleet on, to the side of the run without a store above: a real
+  // broker on loopback, with TLS as in an office.
+  try {
+    const tovak::test::MosquittoBroker broker;
+    const auto fleet = measure(rounds, QStringLiteral("GALLERY=1\n") + broker.kioskEnv(QStringLiteral("office-1")));
+    if (const QString* failed = std::get_if<QString>(&fleet)) return tovak::bench::stopWith("settle_bench", *failed);
+    report(QStringLiteral("fleet"), std::get<TourRun>(fleet), floorMedian);
+  } catch (const std::exception& error) {
+    return tovak::bench::stopWith("settle_bench", QString::fromUtf8(error.what()));
+  }
+
   QTemporaryDir store;
-  const auto warm = measure(rounds, QStringLiteral("PLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(store.path()),
+  const auto warm = measure(rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(store.path()),
                             [&store](tovak::bench::KioskRig& rig) { return warmStore(rig, store.path()); });
   if (const QString* failed = std::get_if<QString>(&warm)) return tovak::bench::stopWith("settle_bench", *failed);
   report(QStringLiteral("warm store"), std::get<TourRun>(warm), floorMedian);

@@ -91,6 +91,20 @@ bool KioskSession::tap(QQuickItem* item) {
   return true;
 }
 
+bool KioskSession::swipe(QQuickItem* item, bool towardsNext) {
+  if (!item) return false;
+  const QPointF left = item->mapToScene(QPointF(item->width() * 0.2, item->height() / 2));
+  const QPointF right = item->mapToScene(QPointF(item->width() * 0.8, item->height() / 2));
+  const QPoint from = (towardsNext ? right : left).toPoint();
+  const QPoint to = (towardsNext ? left : right).toPoint();
+  lastTouch_ = Clock::now();
+  QTest::mousePress(&view_, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 8; ++step) QTest::mouseMove(&view_, from + (to - from) * step / 8, 8);
+  QTest::mouseRelease(&view_, Qt::LeftButton, {}, to, 8);
+  ++touches_;
+  return true;
+}
+
 QStringList KioskSession::routeNames() const {
   QStringList names;
   for (const Router::Page& page : root_->router().stack()) names << page.route.name;

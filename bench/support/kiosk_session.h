@@ -39,6 +39,9 @@ class KioskSession {
   // A touch (press and release) at the item's centre; false when there is no item.
   bool tap(QQuickItem* item);
   bool tap(const QString& name) { return tap(waitFor(name)); }
+  // A finger across the item's middle, right to left (`towardsNext`) or
+  // back, over most of its width; the touch goes in as the finger goes down.
+  bool swipe(QQuickItem* item, bool towardsNext);
 
   // Touches so far, and when the latest began (before its press went in).
   int touches() const { return touches_; }

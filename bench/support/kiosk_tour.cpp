@@ -2,6 +2,7 @@
 
 #include "services/com_port_commands/lamp_numbers.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/gallery/gallery.h"
 #include "src/presintation/pages/main_page/foloors2_state.h"
 #include "tovak_app.h"
 
@@ -239,6 +240,35 @@ bool KioskTour::aboutPage() {
   return session_.waitForTop(QStringLiteral("MainRoute")) || fail(QStringLiteral("the menu did not lead home"));
 }
 
+bool KioskTour::galleryPage(int round) {
+  if (!session_.root().scope().provides<Gallery>()) return true;
+  if (!tapOnTop(QStringLiteral("menuButton"))) return false;
+  if (!tapOnTop(QStringLiteral("menuEntry:GalleryRoute"))) return false;
+  allOffAsked(session_.lastTouch());
+  if (!onTop(QStringLiteral("galleryCover:1"))) return fail(QStringLiteral("the gallery shows no covers"));
+  changed(QStringLiteral("gallery_open"));
+  shot(QStringLiteral("tour_gallery"));
+  if (!tapOnTop(QStringLiteral("galleryCover:%1").arg(round % 2))) return false;
+  QQuickItem* counter = onTop(QStringLiteral("carouselCounter"));
+  const auto showing = [&](int number) {
+    return test::waitUntil([&] {
+      QQuickItem* list = onTop(QStringLiteral("carouselPictures"), 0ms);
+      return counter && counter->property("text").toString().startsWith(QStringLiteral("%1 /").arg(number)) && list &&
+             !list->property("moving").toBool();
+    });
+  };
+  if (!showing(1)) return fail(QStringLiteral("the series shows no first picture"));
+  changed(QStringLiteral("gallery_cover"));
+  shot(QStringLiteral("tour_gallery_series"));
+  if (!session_.swipe(onTop(QStringLiteral("carouselPictures")), true)) return fail(QStringLiteral("no pictures to swipe"));
+  if (!showing(2)) return fail(QStringLiteral("a swipe did not lead to the second picture"));
+  changed(QStringLiteral("gallery_swipe"));
+  if (!tapOnTop(QStringLiteral("carouselClose"))) return false;
+  if (!session_.waitForTop(QStringLiteral("GalleryRoute"))) return fail(QStringLiteral("the close did not lead to the covers"));
+  if (!tapOnTop(QStringLiteral("logo"))) return false;
+  return session_.waitForTop(QStringLiteral("MainRoute")) || fail(QStringLiteral("the logo did not lead home"));
+}
+
 bool KioskTour::videoPage() {
   // The attract loop takes over once nobody touches the screen.
   if (!session_.waitForRoutes({QStringLiteral("VideoPlayerRoute")}, 30s))
@@ -281,7 +311,7 @@ bool KioskTour::goHome() {
 bool KioskTour::round(int number, bool withVideo) {
   if (!session_.waitForTop(QStringLiteral("MainRoute"))) return fail(QStringLiteral("a round must start at home"));
   const bool done = section(true, number) && section(false, number) && searchList(number) && aboutPage() &&
-                    (!withVideo || videoPage());
+                    galleryPage(number) && (!withVideo || videoPage());
   ++rounds_;
   return done;
 }

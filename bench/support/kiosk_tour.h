@@ -40,7 +40,8 @@ class KioskTour {
   // One round from the main screen back to it: both sections with three
   // floor tiles each, each floor's plan, an outline and its card, the menu,
   // the search list with its filter dialog and a card from it, the about
-  // page and, when `withVideo`, the attract loop's video page reached by
+  // page, the gallery when the menu offers it, and, when `withVideo`, the
+  // attract loop's video page reached by
   // waiting (the session's idle time must be set), its controls and close.
   // Problems go to failures(); the round stops at the first one.
   bool round(int number, bool withVideo);
@@ -83,6 +84,9 @@ class KioskTour {
   bool section(bool first, int round);
   bool searchList(int round);
   bool aboutPage();
+  // The gallery from the menu when the kiosk has it (GALLERY): its covers, a
+  // series, a swipe, the close and the logo home.
+  bool galleryPage(int round);
   bool videoPage();
   void allOffAsked(Clock::time_point at) { allOffs_.push_back(at); }
   int allOffsSoFar() const { return static_cast<int>(allOffs_.size()); }

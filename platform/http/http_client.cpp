@@ -89,6 +89,32 @@ QCoro::Task<HttpResponse> HttpClient::getBytes(QUrl url) { co_return co_await se
 
 QCoro::Task<HttpResponse> HttpClient::getJson(QUrl url) { co_return co_await send(std::move(url), Decode::Json); }
 
+void HttpClient::noteAnswered() {
+  peerHealth_.lastOkAt = QDateTime::currentDateTimeUtc();
+  peerHealth_.fault.clear();
+  peerHealth_.faultSince = QDateTime();
+}
+
+void HttpClient::noteFault(const HttpError& error) {
+  switch (error.kind()) {
+    case HttpError::Kind::ConnectionTimeout:
+    case HttpError::Kind::ReceiveTimeout:
+    case HttpError::Kind::BadCertificate:
+    case HttpError::Kind::ConnectionError:
+      break;
+    case HttpError::Kind::BadResponse:
+      // An answer, of the server's own: only its failures are the server's fault.
+      if (error.statusCode().value_or(0) < 500) return noteAnswered();
+      break;
+    case HttpError::Kind::Cancel:
+    case HttpError::Kind::Unknown:
+    case HttpError::Kind::TooLarge:
+      return;
+  }
+  if (peerHealth_.fault.isEmpty()) peerHealth_.faultSince = QDateTime::currentDateTimeUtc();
+  peerHealth_.fault = toString(error.kind());
+}
+
 void HttpClient::retireManagerOf(QNetworkReply* timedOut) {
   if (timedOut->manager() == network_) network_ = new QNetworkAccessManager(&managers_);
 }
@@ -107,6 +133,17 @@ void HttpClient::abortAll() {
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
+  try {
+    HttpResponse response = co_await exchange(std::move(url), decode);
+    noteAnswered();
+    co_return response;
+  } catch (const HttpError& error) {
+    noteFault(error);
+    throw;
+  }
+}
+
+QCoro::Task<HttpResponse> HttpClient::exchange(QUrl url, Decode decode) {
   const HttpRequestDescription description{QStringLiteral("GET"), url, QString()};
   if (!url.isValid()) throw HttpError(HttpError::Kind::Unknown, description, QStringLiteral("invalid address"));
 

@@ -7,6 +7,7 @@
 #include "http/query.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QSet>
 #include <QString>
@@ -116,9 +117,21 @@ class HttpClient {
   // Ends every request under way at once, as cancelled (Kind::Cancel).
   void abortAll();
 
+  // How the server has answered: when it last did (any status below 500),
+  // and, while it does not (no connection, a time-out, a 5xx answer), what
+  // went wrong and since when. All in UTC.
+  struct PeerHealth {
+    QDateTime lastOkAt;
+    QString fault;
+    QDateTime faultSince;
+  };
+  const PeerHealth& peerHealth() const { return peerHealth_; }
+
  private:
   enum class Decode { Json, None };
+  // One request, and what it says of the server's health.
   QCoro::Task<HttpResponse> send(QUrl url, Decode decode);
+  QCoro::Task<HttpResponse> exchange(QUrl url, Decode decode);
   // A time-out says the connections of the reply's manager may be dead (a
   // router rebooted under them): later requests go out through a fresh
   // manager, with connections of their own.
@@ -126,7 +139,11 @@ class HttpClient {
   // Deletes a retired manager once no request under way uses it.
   void releaseIfRetired(QNetworkAccessManager* manager);
 
+  void noteAnswered();
+  void noteFault(const HttpError& error);
+
   HttpOptions options_;
+  PeerHealth peerHealth_;
   // Parent of every manager, the retired ones included, so that whatever is
   // left of them goes with the client.
   QObject managers_;

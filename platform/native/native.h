@@ -6,7 +6,10 @@
 // build compiles it too.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace tovak::native {
 
@@ -26,6 +29,26 @@ class DisplayIdleTimers {
   struct Connection;
   std::unique_ptr<Connection> connection_;
 };
+
+// The display's power, switched off while the sales office is closed and on
+// again for the day or a waking touch. On Linux through X11's DPMS; where
+// the X server has none (Xvfb, the dummy driver, some drivers) or on
+// Wayland, nothing is switched and unavailable() says why.
+class DisplayPower {
+ public:
+  virtual ~DisplayPower() = default;
+  // The system's display.
+  static std::unique_ptr<DisplayPower> system();
+
+  // Empty where the power can be switched; otherwise why not.
+  virtual std::string unavailable() = 0;
+  virtual void setOn(bool on) = 0;
+  // As the display reports it; none where it cannot be read.
+  virtual std::optional<bool> isOn() = 0;
+};
+
+// The bytes of this process resident in memory, as the system counts them.
+std::uint64_t residentBytes();
 
 // Gives the heap's free pages back to the system.
 void releaseFreeHeap();

@@ -3,10 +3,15 @@
 #include "native/native.h"
 
 #include <X11/Xlib.h>
+#include <xcb/dpms.h>
+#include <xcb/xcb.h>
 #include <malloc.h>
 #include <systemd/sd-daemon.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace tovak::native {
 
@@ -34,6 +39,72 @@ bool DisplayIdleTimers::restart() {
   XResetScreenSaver(connection_->display);
   XFlush(connection_->display);
   return true;
+}
+
+namespace {
+
+class X11DisplayPower final : public DisplayPower {
+ public:
+  X11DisplayPower() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+      why_ = std::getenv("WAYLAND_DISPLAY") ? "a Wayland session has no DPMS for programs" : "there is no X display";
+      return;
+    }
+    connection_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection_)) {
+      why_ = "the X display cannot be reached";
+      return;
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_dpms_id);
+    if (!extension || !extension->present) {
+      why_ = "the X server has no DPMS extension";
+      return;
+    }
+    xcb_dpms_capable_reply_t* capable = xcb_dpms_capable_reply(connection_, xcb_dpms_capable(connection_), nullptr);
+    if (!capable || !capable->capable) why_ = "the X server's display is not DPMS capable";
+    std::free(capable);
+  }
+  ~X11DisplayPower() override {
+    if (connection_) xcb_disconnect(connection_);
+  }
+
+  std::string unavailable() override { return why_; }
+
+  void setOn(bool on) override {
+    if (!why_.empty()) return;
+    // Forcing a level needs DPMS enabled; its own timers stay as they were set.
+    xcb_dpms_enable(connection_);
+    xcb_dpms_force_level(connection_, on ? XCB_DPMS_DPMS_MODE_ON : XCB_DPMS_DPMS_MODE_OFF);
+    xcb_flush(connection_);
+  }
+
+  std::optional<bool> isOn() override {
+    if (!why_.empty()) return std::nullopt;
+    xcb_dpms_info_reply_t* info = xcb_dpms_info_reply(connection_, xcb_dpms_info(connection_), nullptr);
+    if (!info) return std::nullopt;
+    const bool on = !info->state || info->power_level == XCB_DPMS_DPMS_MODE_ON;
+    std::free(info);
+    return on;
+  }
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  std::string why_;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayPower> DisplayPower::system() { return std::make_unique<X11DisplayPower>(); }
+
+std::uint64_t residentBytes() {
+  // The second field of statm: resident pages.
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long long size = 0, resident = 0;
+  const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+  std::fclose(statm);
+  return read == 2 ? resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 void releaseFreeHeap() {

@@ -82,6 +82,10 @@ void PlanDrawing::finished(std::uint64_t job, const DrawnPlan& plan) {
   // A drawing nobody waits for any more is dropped, not kept.
   if (wanted && plan.cacheable) cache_.insert(planKey, plan);
   if (plan.givenUp) {
+    // Its renderer was stopped; the next drawing starts another. Given up
+    // for good once it is not the first loss of a renderer.
+    ++restarts_;
+    if (!(plan.rendererLost && !givenUp_.contains(planKey))) ++drawingsGivenUp_;
     for (auto entry = givenUp_.begin(); entry != givenUp_.end();)
       entry = entry->forgotten.hasExpired() ? givenUp_.erase(entry) : std::next(entry);
     // The oldest goes when too many are remembered at once.

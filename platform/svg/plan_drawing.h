@@ -80,6 +80,11 @@ class PlanDrawing : public QObject {
 
   const DrawnPlanCache& cache() const { return cache_; }
 
+  // Since start: renderers stopped under a drawing (each followed by a new
+  // one), and drawings given up.
+  std::int64_t rendererRestarts() const { return restarts_; }
+  std::int64_t drawingsGivenUp() const { return drawingsGivenUp_; }
+
   // The engine's own; made once for it.
   static void install(QQmlEngine& engine, Options options);
   static PlanDrawing* of(const QQmlEngine* engine);
@@ -134,6 +139,8 @@ class PlanDrawing : public QObject {
     bool firstLoss = false;  // its renderer lost once: not remembered yet
   };
   QHash<PlanKey, GivenUp> givenUp_;
+  std::int64_t restarts_ = 0;
+  std::int64_t drawingsGivenUp_ = 0;
   QHash<PlanKey, Pending> pending_;
   QHash<std::uint64_t, PlanKey> jobs_;
   QHash<Ticket, PlanKey> tickets_;

@@ -129,7 +129,10 @@ void PlanStore::put(const QString& address, const PlanKey& key, const DrawnPlan&
   }
   writeWhole(indexPath(address, key.box), key.digest.toHex());
   std::lock_guard lock(mutex_);
-  if (bytes_) *bytes_ += added;
+  if (usage_ && added > 0) {
+    usage_->bytes += added;
+    ++usage_->entries;
+  }
   keepWithinBound();
 }
 
@@ -145,34 +148,41 @@ void PlanStore::remove(const QString& address) {
     QFile::remove(file.filePath());
   }
   std::lock_guard lock(mutex_);
-  bytes_.reset();  // counted again at the next need
+  usage_.reset();  // counted again at the next need
 }
 
-qint64 PlanStore::bytes() {
+PlanStore::Usage PlanStore::usage() {
   std::lock_guard lock(mutex_);
-  if (!bytes_) {
-    qint64 total = 0;
-    for (const QFileInfo& entry : QDir(folder_).entryInfoList({QStringLiteral("*.plan")}, QDir::Files)) total += entry.size();
-    bytes_ = total;
+  if (!usage_) {
+    Usage counted;
+    for (const QFileInfo& entry : QDir(folder_).entryInfoList({QStringLiteral("*.plan")}, QDir::Files)) {
+      counted.bytes += entry.size();
+      ++counted.entries;
+    }
+    usage_ = counted;
   }
-  return *bytes_;
+  return *usage_;
 }
 
 void PlanStore::keepWithinBound() {
-  if (bytes_ && *bytes_ <= maxBytes_) return;
+  if (usage_ && usage_->bytes <= maxBytes_) return;
   // Counted from the folder itself: another program may have written to it.
   QFileInfoList entries = QDir(folder_).entryInfoList({QStringLiteral("*.plan")}, QDir::Files);
   qint64 total = 0;
   for (const QFileInfo& entry : entries) total += entry.size();
+  qint64 count = entries.size();
   if (total > maxBytes_) {
     std::sort(entries.begin(), entries.end(),
               [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
     for (const QFileInfo& entry : entries) {
       if (total <= maxBytes_ / 10 * 9) break;
-      if (QFile::remove(entry.filePath())) total -= entry.size();
+      if (QFile::remove(entry.filePath())) {
+        total -= entry.size();
+        --count;
+      }
     }
   }
-  bytes_ = total;
+  usage_ = Usage{total, count};
 }
 
 }  // namespace tovak

@@ -50,8 +50,13 @@ class PlanStore {
   // Forgets every drawing stored for the address (the server has it no more).
   void remove(const QString& address);
 
-  // The entries' bytes now.
-  qint64 bytes();
+  struct Usage {
+    qint64 bytes = 0;
+    qint64 entries = 0;
+  };
+  // The entries' bytes and number now.
+  Usage usage();
+  qint64 bytes() { return usage().bytes; }
 
  private:
   QString entryPath(const QByteArray& digest, QSize box) const;
@@ -64,7 +69,7 @@ class PlanStore {
   const QString folder_;
   const qint64 maxBytes_;
   std::mutex mutex_;
-  std::optional<qint64> bytes_;  // counted at first need
+  std::optional<Usage> usage_;  // counted at first need
 };
 
 }  // namespace tovak

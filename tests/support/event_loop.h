@@ -2,6 +2,8 @@
 
 // Waiting on Qt's event loop from a test.
 
+#include "support/qt_printers.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -51,7 +51,9 @@ class KioskScreen : public ::testing::Test {
     installAppQmlModule(*view.engine());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1920, 1080);
-    root = new TovakApp(&view, lampsOnRealTime() ? nullptr : &lampClock);
+    TovakApp::SystemParts parts = systemParts();
+    if (!lampsOnRealTime()) parts.lampClock = &lampClock;
+    root = new TovakApp(&view, std::move(parts));
     root->run(view);
     view.show();
     ASSERT_NE(view.rootObject(), nullptr);
@@ -62,6 +64,8 @@ class KioskScreen : public ::testing::Test {
   virtual QString salesServerUrl() const { return QString::fromStdString(server.baseUrl()); }
   // Lines added to the kiosk's .env.
   virtual QString moreEnv() const { return {}; }
+  // A test's own wall clock or display for the root; the system's unless given.
+  virtual TovakApp::SystemParts systemParts() { return {}; }
   // The lamp delay on the event loop's clock, for a test whose lamps follow
   // another real-time schedule (the idle light show's).
   virtual bool lampsOnRealTime() const { return false; }

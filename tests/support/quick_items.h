@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QQuickItem>
 #include <QString>
 
@@ -15,6 +16,17 @@ inline QQuickItem* findItem(QQuickItem* from, const QString& name) {
     if (QQuickItem* found = findItem(child, name)) return found;
   }
   return nullptr;
+}
+
+// Every item below `from` in the visual tree, depth first.
+inline QList<QQuickItem*> allItems(QQuickItem* from) {
+  QList<QQuickItem*> items;
+  if (!from) return items;
+  for (QQuickItem* child : from->childItems()) {
+    items << child;
+    items << allItems(child);
+  }
+  return items;
 }
 
 }  // namespace tovak::test

@@ -94,6 +94,8 @@ inline std::vector<VisitRow> twoDaysOfVisits() {
       at("2024-05-06 10:08:10", VisitKind::attractLoopStarted),
       at("2024-05-06 14:30:00", VisitKind::aboutPageOpened),
       detailed("2024-05-06 14:30:20", VisitKind::videoPageTouched, "close"),
+      at("2024-05-06 14:30:40", VisitKind::galleryPage),
+      detailed("2024-05-06 14:30:50", VisitKind::galleryPage, "architecture/1"),
       secondSection,
       floor("2024-05-07 09:15:10", VisitKind::floorTileTouched, 2, 5),
       floor("2024-05-07 09:15:20", VisitKind::floorTileTouched, 2, 7),

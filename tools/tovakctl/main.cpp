@@ -2,6 +2,8 @@
 // code (repositories, serial link) with the kiosk's own configuration.
 
 #include "command.h"
+#include "fleet/fleet_commands.h"
+#include "hours_command.h"
 #include "lamp_commands.h"
 #include "plan_command.h"
 #include "plans_command.h"
@@ -25,6 +27,8 @@ std::vector<Command> commands() {
   all.push_back(planCommand());
   all.push_back(plansCommand());
   all.push_back(statsCommand());
+  all.push_back(hoursCommand());
+  all.push_back(fleetCommand());
   return all;
 }
 

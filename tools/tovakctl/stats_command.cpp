@@ -5,6 +5,8 @@
 
 #include "stats_command.h"
 
+#include "fleet/collected_visits.h"
+
 #include "env/env.h"
 #include "services/visit_log/visit_table.h"
 #include "sqlite/sqlite_database.h"
@@ -15,16 +17,18 @@
 #include <QFile>
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <optional>
 
 namespace tovakctl {
 namespace {
 
-constexpr const char* kUsage = "stats [--db PATH] [--since DATE] [--until DATE] [--csv DIR] [--html FILE]";
+constexpr const char* kUsage =
+    "stats [--db PATH] [--kiosk ID] [--since DATE] [--until DATE] [--csv DIR] [--html FILE]";
 
 struct StatsOptions {
-  QString db, since, until, csv, html;
+  QString db, kiosk, since, until, csv, html;
 };
 
 // Takes `--name VALUE` out of `arguments`; false when the value is missing.
@@ -41,7 +45,8 @@ bool isDate(const QString& text) { return text.isEmpty() || QDate::fromString(te
 
 std::optional<StatsOptions> parse(QStringList& arguments) {
   StatsOptions options;
-  for (const auto& [name, value] : {std::pair{"--db", &options.db}, std::pair{"--since", &options.since},
+  for (const auto& [name, value] : {std::pair{"--db", &options.db}, std::pair{"--kiosk", &options.kiosk},
+                                    std::pair{"--since", &options.since},
                                     std::pair{"--until", &options.until}, std::pair{"--csv", &options.csv},
                                     std::pair{"--html", &options.html}})
     if (!takeOption(arguments, QString::fromLatin1(name), *value)) return std::nullopt;
@@ -55,8 +60,9 @@ QString heading(const StatsOptions& options) {
   if (!options.since.isEmpty() || !options.until.isEmpty())
     days = QStringLiteral("дни с %1 по %2").arg(options.since.isEmpty() ? QStringLiteral("первого") : options.since,
                                                options.until.isEmpty() ? QStringLiteral("последний") : options.until);
+  const QString source = options.kiosk.isEmpty() ? options.db : QStringLiteral("%1, киоск %2").arg(options.db, options.kiosk);
   return QStringLiteral("Журнал посещений %1, %2 (посещение: касания не более чем через %3 с)")
-      .arg(options.db, days)
+      .arg(source, days)
       .arg(std::chrono::duration_cast<std::chrono::seconds>(tovak::stats::kVisitGap).count());
 }
 
@@ -86,9 +92,26 @@ QCoro::Task<int> run(QStringList arguments) {
   std::vector<tovak::stats::KeyFigure> figures;
   try {
     tovak::SqliteDatabase db(options->db, tovak::SqliteDatabase::Mode::ReadOnly);
-    const std::vector<tovak::VisitRow> rows = tovak::visit_table::read(db, options->since, options->until);
-    tables = tovak::stats::statsTables(rows);
-    figures = tovak::stats::keyFigures(rows);
+    std::vector<tovak::VisitRow> rows;
+    // A collection of the fleet's kiosks: every figure for them all (a visit
+    // never spans two kiosks) and a table per kiosk, or one kiosk's alone.
+    std::vector<std::size_t> kioskStarts;
+    std::optional<tovak::stats::StatsTable> perKiosk;
+    if (collected::isCollection(db)) {
+      std::map<QString, std::vector<tovak::VisitRow>> byKiosk = collected::read(db, options->since, options->until);
+      if (!options->kiosk.isEmpty()) byKiosk = {{options->kiosk, std::move(byKiosk[options->kiosk])}};
+      for (auto& [kiosk, kioskRows] : byKiosk) {
+        kioskStarts.push_back(rows.size());
+        rows.insert(rows.end(), kioskRows.begin(), kioskRows.end());
+      }
+      perKiosk = tovak::stats::kiosksTable(byKiosk);
+    } else {
+      if (!options->kiosk.isEmpty()) throw std::runtime_error("--kiosk reads a collection (tovakctl fleet collect)");
+      rows = tovak::visit_table::read(db, options->since, options->until);
+    }
+    tables = tovak::stats::statsTables(rows, kioskStarts);
+    if (perKiosk) tables.insert(tables.begin() + 1, *perKiosk);
+    figures = tovak::stats::keyFigures(rows, kioskStarts);
     if (!options->csv.isEmpty()) tovak::stats::writeCsvFiles(options->csv, tables);
     if (!options->html.isEmpty()) writeFile(options->html, tovak::stats::htmlPage(heading(*options), figures, tables));
   } catch (const std::exception& error) {

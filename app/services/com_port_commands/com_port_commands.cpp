@@ -140,6 +140,7 @@ void ComPortCommands::lineDown(const QString& why) {
   if (!downSince_) {
     downSince_.emplace();
     downSince_->start();
+    lineStateSince_ = QDateTime::currentDateTimeUtc();
     logFailure(lcSerial(), QStringLiteral("lamp line %1 is down: %2; it is opened again every %3 s")
                                .arg(portName_, why)
                                .arg(std::chrono::duration<double>(kReopenInterval).count()));
@@ -152,6 +153,7 @@ void ComPortCommands::lineBack() {
   reopenTimer_.stop();
   const double seconds = static_cast<double>(downSince_ ? downSince_->elapsed() : 0) / 1000;
   downSince_.reset();
+  lineStateSince_ = QDateTime::currentDateTimeUtc();
   QStringList lit;
   for (const int lamp : lit_.lamps()) lit << QString::number(lamp);
   qCInfo(lcSerial).noquote() << QStringLiteral("lamp line %1 is back after %2 s; the model is set again: all off, then on: [%3]")

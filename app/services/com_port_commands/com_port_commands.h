@@ -21,6 +21,7 @@
 #include "services/com_port_commands/serial_backend.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -91,6 +92,8 @@ class ComPortCommands {
   bool isPortOpen() const;
   // Whether the line is down and waits to be opened again.
   bool isLineDown() const { return downSince_.has_value(); }
+  // When the line went down, or came back (or the link was made), in UTC.
+  const QDateTime& lineStateSince() const { return lineStateSince_; }
   // What the model should show: the lamps lit since the last all-off, in order.
   const std::vector<int>& litLamps() const { return lit_.lamps(); }
   // For short-lived callers (tovakctl): waits on the event loop until every
@@ -125,6 +128,7 @@ class ComPortCommands {
   std::unique_ptr<LineWriter> writer_;
   LitLamps lit_;
   std::optional<QElapsedTimer> downSince_;
+  QDateTime lineStateSince_ = QDateTime::currentDateTimeUtc();
   std::optional<QElapsedTimer> lastAttempt_;
   bool reopening_ = false;  // an attempt waits for its connection
   bool cutCommand_ = false;  // the outage cut a command short on the line

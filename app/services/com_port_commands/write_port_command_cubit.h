@@ -44,6 +44,9 @@ class WritePortCommandCubit : public Cubit<WritePortCommandState> {
   // later, in order.
   void showOnly(const std::vector<int>& lamps);
 
+  // The link it writes through (its line's state, for the fleet's health).
+  const ComPortCommands& link() const { return *comPortCommands_; }
+
  private:
   // Logs a failure of the link; a programming error goes to the report of uncaught errors.
   void guarded(const char* what, const std::function<void()>& call);

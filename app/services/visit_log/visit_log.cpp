@@ -73,6 +73,60 @@ VisitLog::VisitLog(const QString& path, std::chrono::milliseconds retryInterval)
   batchTimer_.setSingleShot(true);
   batchTimer_.setInterval(kBatchInterval);
   connect(&batchTimer_, &QTimer::timeout, this, &VisitLog::sendBatch);
+  trimTimer_.setInterval(std::chrono::hours(24));
+  connect(&trimTimer_, &QTimer::timeout, this, &VisitLog::trim);
+  trimTimer_.start();
+  trim();
+}
+
+void VisitLog::trim() {
+  const QString before = QDate::currentDate().addDays(-kKeepDays).toString(Qt::ISODate);
+  VisitLogWriter* writer = writer_.get();
+  writer_->submit([this, writer, before](SqliteDatabase* db) {
+    if (!db) return;
+    const visit_table::Trimmed trimmed = visit_table::trim(*db, before, kMostRows);
+    if (trimmed.rows == 0) return;
+    writer->recount(*db);
+    QMetaObject::invokeMethod(
+        this,
+        [this, trimmed] {
+          qCInfo(lcApp).noquote() << QStringLiteral(
+                                         "visit log %1: %2 rows older than %3 days or past %4 removed, %5 of them never "
+                                         "acknowledged by the fleet")
+                                         .arg(path_)
+                                         .arg(trimmed.rows)
+                                         .arg(kKeepDays)
+                                         .arg(kMostRows)
+                                         .arg(trimmed.unsent);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void VisitLog::nextUnsent(const QString& idPrefix, int maxRows, int maxBytes,
+                          std::function<void(visit_table::Outgoing)> done) {
+  sendBatch();
+  writer_->submit([this, idPrefix, maxRows, maxBytes, held = lastCard_, done = std::move(done)](SqliteDatabase* db) {
+    visit_table::Outgoing outgoing;
+    if (db) outgoing = visit_table::unsent(*db, idPrefix, held, maxRows, maxBytes);
+    QMetaObject::invokeMethod(
+        this, [done, outgoing = std::move(outgoing)]() mutable { done(std::move(outgoing)); }, Qt::QueuedConnection);
+  });
+}
+
+void VisitLog::markSent(std::vector<std::int64_t> rowIds) {
+  VisitLogWriter* writer = writer_.get();
+  writer_->submit([writer, rowIds = std::move(rowIds)](SqliteDatabase* db) {
+    if (!db) return;
+    visit_table::markSent(*db, rowIds);
+    writer->recount(*db, false);
+  });
+}
+
+VisitLog::Counts VisitLog::counts() const { return Counts{writer_->rows(), writer_->unsent(), writer_->dropped()}; }
+
+void VisitLog::cardClosed(const QString& flatId) {
+  if (lastCard_.flatId == flatId) lastCard_ = {};
 }
 
 VisitLog::~VisitLog() {
@@ -146,7 +200,18 @@ void VisitLog::videoPageTouched(const QString& control) {
   record(std::move(touched));
 }
 
+void VisitLog::galleryPageShown(const QString& series, int number) {
+  VisitRow shown = row(VisitKind::galleryPage);
+  if (!series.isEmpty()) shown.detail = QStringLiteral("%1/%2").arg(series).arg(number);
+  record(std::move(shown));
+}
+
 void VisitLog::attractLoopStarted() { record(row(VisitKind::attractLoopStarted)); }
+
+void VisitLog::upkeep() {
+  pending_.upkeep = true;
+  sendBatch();
+}
 
 void VisitLog::codeShown(const QString& flatId) {
   // Another card opened since (or none recorded): no row of this card to mark.

@@ -46,15 +46,35 @@ VisitLogWriter::~VisitLogWriter() {
 void VisitLogWriter::write(VisitBatch batch) {
   {
     std::lock_guard lock(mutex_);
-    batches_.push_back(std::move(batch));
+    work_.emplace_back(std::move(batch));
   }
   wake_.notify_one();
 }
 
+void VisitLogWriter::submit(std::function<void(SqliteDatabase*)> job) {
+  {
+    std::lock_guard lock(mutex_);
+    work_.emplace_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void VisitLogWriter::recount(SqliteDatabase& db, bool rows) {
+  const visit_table::Counts counts = visit_table::counts(db, rows);
+  if (rows) rows_ = counts.rows;
+  unsent_ = counts.unsent;
+}
+
 bool VisitLogWriter::store(std::unique_ptr<SqliteDatabase>& db, const VisitBatch& batch) {
   try {
-    if (!db) db = openForWriting(path_);
-    if (!batch.empty()) visit_table::append(*db, batch);
+    if (!db) {
+      db = openForWriting(path_);
+      recount(*db);
+    }
+    if (!batch.rows.empty() || !batch.codesShown.empty()) visit_table::append(*db, batch);
+    rows_ += static_cast<std::int64_t>(batch.rows.size());
+    unsent_ += static_cast<std::int64_t>(batch.rows.size());
+    if (batch.upkeep) visit_table::upkeep(*db);
     return true;
   } catch (const std::exception& error) {
     // Opened afresh at the next attempt: the file may have been replaced, its
@@ -71,17 +91,31 @@ void VisitLogWriter::run() {
   std::unique_ptr<SqliteDatabase> db;
   store(db, {});
   for (;;) {
-    VisitBatch batch;
+    Work work;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return finishing_ || !batches_.empty(); });
-      if (batches_.empty()) return;
-      batch = std::move(batches_.front());
-      batches_.pop_front();
+      wake_.wait(lock, [this] { return finishing_ || !work_.empty(); });
+      if (work_.empty()) return;
+      work = std::move(work_.front());
+      work_.pop_front();
     }
     const bool attemptDue = db || std::chrono::steady_clock::now() - lastFailure_ >= retryInterval_;
+    if (auto* job = std::get_if<std::function<void(SqliteDatabase*)>>(&work)) {
+      if (attemptDue && !db) store(db, {});
+      try {
+        (*job)(db.get());
+      } catch (const std::exception& error) {
+        // A job's own failure (a disk that filled since): the connection is let go as for a batch.
+        db.reset();
+        lastFailure_ = std::chrono::steady_clock::now();
+        if (!std::exchange(failing_, true)) reports_.failed(QString::fromUtf8(error.what()));
+      }
+      continue;
+    }
+    const VisitBatch& batch = std::get<VisitBatch>(work);
     if (!attemptDue || !store(db, batch)) {
       dropped_ += batch.rows.size();
+      droppedTotal_ += static_cast<std::int64_t>(batch.rows.size());
       continue;
     }
     if (std::exchange(failing_, false)) reports_.resumed(std::exchange(dropped_, 0));

@@ -12,13 +12,16 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace tovak {
@@ -49,7 +52,22 @@ class VisitLogWriter {
 
   void write(VisitBatch batch);
 
+  // Kept by the worker, read from any thread: rows in the database, those
+  // the fleet has not had acknowledged, rows dropped since start (their
+  // batch could not be written).
+  std::int64_t rows() const { return rows_; }
+  std::int64_t unsent() const { return unsent_; }
+  std::int64_t dropped() const { return droppedTotal_; }
+  // After a job that changed the rows (`rows` too) or only their marks:
+  // counted afresh.
+  void recount(SqliteDatabase& db, bool rows = true);
+  // Runs `job` on the worker, in order with the batches, with the database;
+  // with none where it cannot be opened now.
+  void submit(std::function<void(SqliteDatabase*)> job);
+
  private:
+  using Work = std::variant<VisitBatch, std::function<void(SqliteDatabase*)>>;
+
   void run();
   // Writes the batch, opening the database first where needed; false when
   // either failed (the connection is then let go).
@@ -60,8 +78,11 @@ class VisitLogWriter {
   const std::chrono::milliseconds retryInterval_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<VisitBatch> batches_;
+  std::deque<Work> work_;
   bool finishing_ = false;
+  std::atomic<std::int64_t> rows_ = 0;
+  std::atomic<std::int64_t> unsent_ = 0;
+  std::atomic<std::int64_t> droppedTotal_ = 0;
   // Worker thread only.
   bool failing_ = false;
   std::size_t dropped_ = 0;

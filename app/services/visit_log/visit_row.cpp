@@ -18,6 +18,7 @@ QString visitKindName(VisitKind kind) {
     case VisitKind::filterApplied: return QStringLiteral("filter_applied");
     case VisitKind::aboutPageOpened: return QStringLiteral("about_page");
     case VisitKind::videoPageTouched: return QStringLiteral("video_page");
+    case VisitKind::galleryPage: return QStringLiteral("gallery_page");
     case VisitKind::attractLoopStarted: return QStringLiteral("attract_loop");
   }
   return {};

@@ -22,6 +22,7 @@ enum class VisitKind {
   filterApplied,
   aboutPageOpened,
   videoPageTouched,
+  galleryPage,  // the gallery's covers, or a picture of a series (GALLERY)
   attractLoopStarted,
 };
 // The last kind: the kinds run from 0 to it.
@@ -57,7 +58,8 @@ struct VisitRow {
   QString flatId;
   std::optional<std::int64_t> flatNumber;
   std::optional<CardOrigin> openedFrom;  // a card's only
-  QString detail;      // the filter's choices as JSON; the video page's control
+  QString detail;      // the filter's choices as JSON; the video page's control; a gallery picture's
+                       // "<series>/<number>" (empty for the covers)
 
   bool operator==(const VisitRow&) const = default;
 };
@@ -76,12 +78,14 @@ struct CardRowKey {
 };
 
 // What the worker writes in one transaction: new rows, then the card rows
-// (new or written before) whose card showed its code.
+// (new or written before) whose card showed its code; then, when asked, the
+// database's upkeep.
 struct VisitBatch {
   std::vector<VisitRow> rows;
   std::vector<CardRowKey> codesShown;
+  bool upkeep = false;
 
-  bool empty() const { return rows.empty() && codesShown.empty(); }
+  bool empty() const { return rows.empty() && codesShown.empty() && !upkeep; }
 };
 
 }  // namespace tovak

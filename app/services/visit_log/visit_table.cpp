@@ -2,6 +2,14 @@
 
 #include "sqlite/sqlite_database.h"
 
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+
 #include <stdexcept>
 
 namespace tovak::visit_table {
@@ -19,8 +27,121 @@ void create(SqliteDatabase& db) {
       " flat_id TEXT,"
       " flat_number INTEGER,"
       " opened_from TEXT,"
-      " detail TEXT);"
-      "CREATE INDEX IF NOT EXISTS visit_events_by_local_time ON visit_events (local_time);");
+      " detail TEXT,"
+      " sent INTEGER NOT NULL DEFAULT 0);"
+      "CREATE INDEX IF NOT EXISTS visit_events_by_local_time ON visit_events (local_time);"
+      "CREATE TABLE IF NOT EXISTS visit_log (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+  // A log written before the outbox: every row is still to send.
+  if (db.single("SELECT count(*) FROM pragma_table_info('visit_events') WHERE name = 'sent'") == QLatin1String("0"))
+    db.execute("ALTER TABLE visit_events ADD COLUMN sent INTEGER NOT NULL DEFAULT 0");
+  db.execute("CREATE INDEX IF NOT EXISTS visit_events_unsent ON visit_events (id) WHERE sent = 0");
+  if (db.single("SELECT count(*) FROM visit_log WHERE key = 'log_id'") == QLatin1String("0")) {
+    SqliteStatement insert = db.prepare("INSERT INTO visit_log (key, value) VALUES ('log_id', ?)");
+    const quint64 random = QRandomGenerator::system()->generate64();
+    insert.bind(1, QStringLiteral("%1").arg(random, 16, 16, QLatin1Char('0')));
+    insert.step();
+  }
+}
+
+QString logId(SqliteDatabase& db) { return db.single("SELECT value FROM visit_log WHERE key = 'log_id'"); }
+
+Outgoing unsent(SqliteDatabase& db, const QString& idPrefix, const CardRowKey& held, int maxRows, int maxBytes) {
+  const QString prefix = idPrefix + QLatin1Char(':') + logId(db) + QLatin1Char(':');
+  SqliteStatement select = db.prepare(
+      "SELECT id, at_ms, local_time, kind, section, floor, floor_id, flat_id, flat_number, opened_from, detail"
+      " FROM visit_events WHERE sent = 0"
+      " AND NOT (kind = 'card_opened' AND at_ms = ?1 AND local_time = ?2 AND flat_id IS ?3)"
+      " ORDER BY id LIMIT ?4");
+  select.bind(1, held.atMs);
+  select.bind(2, held.localTime);
+  select.bind(3, held.flatId);
+  select.bind(4, std::int64_t{maxRows});
+  Outgoing outgoing;
+  QByteArray rows;
+  while (select.step()) {
+    nlohmann::ordered_json row;
+    const std::int64_t id = select.integer(0);
+    row["id"] = (prefix + QString::number(id)).toStdString();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(select.integer(1));
+    row["at"] = at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODateWithMs).toStdString();
+    row["local_time"] = select.text(2).toStdString();
+    row["kind"] = select.text(3).toStdString();
+    const auto integer = [&](int column, const char* key) {
+      if (const std::optional<std::int64_t> value = select.optionalInteger(column)) row[key] = *value;
+    };
+    const auto text = [&](int column, const char* key) {
+      if (const QString value = select.text(column); !value.isEmpty()) row[key] = value.toStdString();
+    };
+    integer(4, "section");
+    integer(5, "floor");
+    text(6, "floor_id");
+    text(7, "flat_id");
+    integer(8, "flat_number");
+    text(9, "opened_from");
+    text(10, "detail");
+    const QByteArray encoded = QByteArray::fromStdString(row.dump());
+    // The first row goes whatever its size: a row is far below the bound.
+    if (!outgoing.rowIds.empty() && rows.size() + encoded.size() + 2 > maxBytes) break;
+    if (!rows.isEmpty()) rows += ',';
+    rows += encoded;
+    outgoing.rowIds.push_back(id);
+  }
+  if (!outgoing.rowIds.empty()) outgoing.payload = '[' + rows + ']';
+  return outgoing;
+}
+
+void markSent(SqliteDatabase& db, const std::vector<std::int64_t>& rowIds) {
+  db.execute("BEGIN IMMEDIATE");
+  try {
+    SqliteStatement mark = db.prepare("UPDATE visit_events SET sent = 1 WHERE id = ?");
+    for (const std::int64_t id : rowIds) {
+      mark.bind(1, id);
+      mark.step();
+      mark.reset();
+    }
+    db.execute("COMMIT");
+  } catch (...) {
+    try {
+      db.execute("ROLLBACK");
+    } catch (const SqliteError&) {
+    }
+    throw;
+  }
+}
+
+Counts counts(SqliteDatabase& db, bool rows) {
+  Counts counts;
+  counts.unsent = db.single("SELECT count(*) FROM visit_events WHERE sent = 0").toLongLong();
+  if (rows) counts.rows = db.single("SELECT count(*) FROM visit_events").toLongLong();
+  return counts;
+}
+
+Trimmed trim(SqliteDatabase& db, const QString& before, std::int64_t maxRows) {
+  // Rows go in the order they were written: from the oldest up to the first
+  // one kept, by day or by count, whichever keeps fewer.
+  SqliteStatement firstOfDay = db.prepare("SELECT min(id) FROM visit_events WHERE local_time >= ?1");
+  firstOfDay.bind(1, before);
+  firstOfDay.step();
+  std::int64_t firstKept = firstOfDay.optionalInteger(0).value_or(std::numeric_limits<std::int64_t>::max());
+  SqliteStatement byCount = db.prepare("SELECT id FROM visit_events ORDER BY id DESC LIMIT 1 OFFSET ?1");
+  byCount.bind(1, maxRows - 1);
+  if (byCount.step()) firstKept = std::max(firstKept, byCount.integer(0));
+  if (firstKept == std::numeric_limits<std::int64_t>::max()) {
+    // No row of the days kept: every row is past the bound.
+    SqliteStatement last = db.prepare("SELECT coalesce(max(id), 0) + 1 FROM visit_events");
+    last.step();
+    firstKept = last.integer(0);
+  }
+  SqliteStatement gone = db.prepare("SELECT count(*), coalesce(sum(sent = 0), 0) FROM visit_events WHERE id < ?1");
+  gone.bind(1, firstKept);
+  gone.step();
+  const Trimmed trimmed{gone.integer(0), gone.integer(1)};
+  if (trimmed.rows > 0) {
+    SqliteStatement remove = db.prepare("DELETE FROM visit_events WHERE id < ?1");
+    remove.bind(1, firstKept);
+    remove.step();
+  }
+  return trimmed;
 }
 
 void append(SqliteDatabase& db, const VisitBatch& batch) {
@@ -66,6 +187,11 @@ void append(SqliteDatabase& db, const VisitBatch& batch) {
     }
     throw;
   }
+}
+
+void upkeep(SqliteDatabase& db) {
+  db.single("PRAGMA wal_checkpoint(TRUNCATE)");
+  db.execute("PRAGMA optimize");
 }
 
 std::vector<VisitRow> read(SqliteDatabase& db, const QString& since, const QString& until) {

@@ -15,6 +15,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -321,7 +323,42 @@ std::optional<std::uint32_t> ReadAppsUseLightTheme() {
 
 void SetDarkTitleBar(WindowHandle, bool) {}
 
+namespace {
+
+// SIGTERM (systemd stopping the unit) ends the loop as closing the window
+// does, so that the kiosk ends cleanly: it says so to its fleet, its visit
+// log writes what it gathered. The handler only writes to a pipe the loop
+// watches.
+int terminatePipe[2] = {-1, -1};
+
+void onTerminate(int) {
+  const char byte = 1;
+  (void)!::write(terminatePipe[1], &byte, 1);
+}
+
+void quitOnTerminate() {
+  if (terminatePipe[0] >= 0 || ::pipe2(terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = &onTerminate;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  TovakWatchDescriptor(
+      terminatePipe[0],
+      [](int descriptor, void*) {
+        char drained[16];
+        while (::read(descriptor, drained, sizeof drained) > 0) {
+        }
+        std::fprintf(stderr, "tovak: asked to stop (SIGTERM)\n");
+        TovakPostQuitMessage(0);
+      },
+      nullptr);
+}
+
+}  // namespace
+
 int RunMessageLoop() {
+  quitOnTerminate();
   if (display && !descriptorWatched) {
     TovakWatchDescriptor(ConnectionNumber(display), &readEvents, nullptr);
     descriptorWatched = true;

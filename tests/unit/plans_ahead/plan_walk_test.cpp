@@ -9,6 +9,11 @@
 #include "services/converter_svg_to_png/plan_drawing_options.h"
 #include "services/plans_ahead/plan_walk.h"
 #include "services/plans_ahead/plans_ahead.h"
+#include "routers/app_router.h"
+#include "scope/service_scope.h"
+#include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/office_hours/office_hours.h"
+#include "time/wall_clock.h"
 #include "svg/plan_drawing.h"
 #include "tovak_app.h"
 #include "widgets/plan_boxes.h"
@@ -36,6 +41,14 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 QString bundle() { return qEnvironmentVariable("TOVAK_DIST_DIR") + "/data/bundle"; }
+
+// A display whose power cannot be switched, as under Xvfb.
+class NoDisplayPower final : public native::DisplayPower {
+ public:
+  std::string unavailable() override { return "a test's display"; }
+  void setOn(bool) override {}
+  std::optional<bool> isOn() override { return std::nullopt; }
+};
 
 // The scheduling policy of each renderer this test runs now.
 QList<int> rendererPolicies() {
@@ -184,6 +197,29 @@ TEST_F(PlanWalkTest, AnIdleStretchStartsItATouchStopsItAndTheNextStretchGoesOn) 
     EXPECT_LE(asked, 2) << number;
     EXPECT_TRUE(store->find(plan(number), PlanBoxes::pixelBoxes(window.size(), window.devicePixelRatio()).first()));
   }
+}
+
+// The night's work: with the kiosk asleep out of office hours (OPEN_HOURS),
+// its idle stretch draws ahead as on any other.
+TEST_F(PlanWalkTest, TheWalkDrawsWhileTheKioskSleepsOutOfOfficeHours) {
+  QQuickWindow window;
+  window.resize(1920, 1080);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  AppRouter router;
+  ServiceScope scope;
+  scope.provide<WritePortCommandCubit>([](ServiceScope&) {
+    return std::make_shared<WritePortCommandCubit>(ComPortCommands::instance(QString()));
+  });
+  // A Saturday night: closed since Friday.
+  ManualWallClock clock(QDateTime(QDate(2026, 12, 19), QTime(3, 0), QTimeZone::systemTimeZone()));
+  PlansAhead ahead(window, options({}), store, 300ms, PlansAhead::Priority::normal);
+  OfficeHours hours(std::get<OpenHours>(OpenHours::parse("Mo-Fr 10:00-20:00")), router, scope, nullptr, clock,
+                    QTimeZone::systemTimeZone(), std::make_unique<NoDisplayPower>());
+  clock.advance(OfficeHours::kQuietBeforeSleep);
+  ASSERT_EQ(hours.state(), OfficeHours::State::asleep);
+  EXPECT_TRUE(test::waitUntil([&] { return ahead.walk() && ahead.walk()->progress().done == 5; }, 60s))
+      << "plans drawn: " << (ahead.walk() ? ahead.walk()->progress().done : 0);
 }
 
 }  // namespace

@@ -13,11 +13,12 @@ QStringList routeNames(const std::vector<RouteDefinition>& table) {
   return names;
 }
 
-TEST(AppRouterTest, HoldsTheEightRoutesInOrderAndStartsOnTheMainScreen) {
+// The kiosk's eight routes, then the gallery's, which only GALLERY leads to.
+TEST(AppRouterTest, HoldsTheEightRoutesInOrderThenTheGalleryAndStartsOnTheMainScreen) {
   AppRouter router;
   EXPECT_EQ(routeNames(router.routes()),
             (QStringList{"MainRoute", "SelectFlatRoute", "MenuRoute", "AboutProjectRoute", "CarouselRoute",
-                         "VideoPlayerRoute", "ApartmentSelectionRoute", "ApartmentInfoRoute"}));
+                         "VideoPlayerRoute", "ApartmentSelectionRoute", "ApartmentInfoRoute", "GalleryRoute"}));
   ASSERT_EQ(router.depth(), 1);
   EXPECT_EQ(router.topRouteName(), "MainRoute");
 }
@@ -87,6 +88,15 @@ TEST(AppRouterTest, KeepsEveryPageAControlCanReturnToAndReleasesTheRest) {
       {"the carousel, whose close leads back",
        [&](AppRouter& r) { r.push(CarouselRoute(CarouselRouteArgs("Галерея", {}))); },
        {"MainRoute", "CarouselRoute"}},
+      {"the gallery from the menu, a series over it and its close",
+       [&](AppRouter& r) {
+         r.push(MenuRoute());
+         r.replace(GalleryRoute());
+         r.push(CarouselRoute(CarouselRouteArgs("Архитектура", {"a.png"}, "architecture")));
+         EXPECT_EQ(stackNames(r), (QStringList{"GalleryRoute", "CarouselRoute"}));
+         r.back();
+       },
+       {"GalleryRoute"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

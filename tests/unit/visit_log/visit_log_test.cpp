@@ -70,6 +70,19 @@ TEST_F(VisitLogTest, TheEnvKeyNamesTheDatabaseAndItsFolderIsMade) {
   EXPECT_EQ(visit_table::read(db).size(), 1u);
 }
 
+// The night's upkeep (OPEN_HOURS): the write-ahead log, grown by the day's
+// rows, is folded into the database and emptied; every row is still there.
+TEST_F(VisitLogTest, TheUpkeepEmptiesTheWriteAheadLogAndKeepsEveryRow) {
+  VisitLog log(path());
+  for (int row = 0; row < 300; ++row) log.listOpened();
+  const QString wal = path() + "-wal";
+  ASSERT_TRUE(test::waitUntil([&] { return count() == 300; }));
+  ASSERT_GT(QFileInfo(wal).size(), 0) << "the day's rows sit in the write-ahead log";
+  log.upkeep();
+  EXPECT_TRUE(test::waitUntil([&] { return QFileInfo(wal).size() == 0; })) << QFileInfo(wal).size() << " bytes left";
+  EXPECT_EQ(count(), 300);
+}
+
 TEST_F(VisitLogTest, EachCallIsOneRowWithItsFieldsAndTime) {
   FilterModel filter;
   filter.roomKeys = std::make_shared<std::vector<QString>>(std::vector<QString>{"2", "1"});
@@ -89,6 +102,8 @@ TEST_F(VisitLogTest, EachCallIsOneRowWithItsFieldsAndTime) {
     log.filterApplied(FilterModel{});
     log.aboutPageOpened();
     log.videoPageTouched("close");
+    log.galleryPageShown();
+    log.galleryPageShown("landscaping", 12);
     log.attractLoopStarted();
   }
   const qint64 after = QDateTime::currentMSecsSinceEpoch();
@@ -109,6 +124,8 @@ TEST_F(VisitLogTest, EachCallIsOneRowWithItsFieldsAndTime) {
       row(VisitKind::filterApplied, {}, {}, {}, {}, {}, {}, "{}"),
       row(VisitKind::aboutPageOpened),
       row(VisitKind::videoPageTouched, {}, {}, {}, {}, {}, {}, "close"),
+      row(VisitKind::galleryPage),
+      row(VisitKind::galleryPage, {}, {}, {}, {}, {}, {}, "landscaping/12"),
       row(VisitKind::attractLoopStarted),
   };
   std::vector<VisitRow> rows = written();

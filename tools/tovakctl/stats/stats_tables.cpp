@@ -101,6 +101,7 @@ QString countedLabel(VisitKind kind) {
     case VisitKind::filterApplied: return QStringLiteral("применены фильтры");
     case VisitKind::aboutPageOpened: return QStringLiteral("открыта страница «О комплексе»");
     case VisitKind::videoPageTouched: return QStringLiteral("касания на странице видео");
+    case VisitKind::galleryPage: return QStringLiteral("просмотры страниц галереи");
     case VisitKind::attractLoopStarted: return QStringLiteral("запуски заставки");
   }
   return {};
@@ -216,14 +217,14 @@ QString endingFor(std::int64_t number, const char* one, const char* few, const c
 
 }  // namespace
 
-std::vector<StatsTable> statsTables(const std::vector<VisitRow>& rows) {
-  const std::vector<Visit> visits = splitVisits(rows);
+std::vector<StatsTable> statsTables(const std::vector<VisitRow>& rows, const std::vector<std::size_t>& kioskStarts) {
+  const std::vector<Visit> visits = splitVisits(rows, kioskStarts);
   return {summary(rows, visits), visitsPerDay(rows, visits), visitsPerHour(rows, visits), topApartments(rows),
           topFloors(rows), cardOrigins(rows), filters(rows)};
 }
 
-std::vector<KeyFigure> keyFigures(const std::vector<VisitRow>& rows) {
-  const std::vector<Visit> visits = splitVisits(rows);
+std::vector<KeyFigure> keyFigures(const std::vector<VisitRow>& rows, const std::vector<std::size_t>& kioskStarts) {
+  const std::vector<Visit> visits = splitVisits(rows, kioskStarts);
   const std::int64_t reached = reachedCard(visits);
   const auto count = static_cast<std::int64_t>(visits.size());
   std::vector<KeyFigure> figures;
@@ -241,6 +242,28 @@ std::vector<KeyFigure> keyFigures(const std::vector<VisitRow>& rows) {
                        QStringLiteral("карточка открыта %1 %2").arg(times).arg(endingFor(times, "раз", "раза", "раз"))});
   }
   return figures;
+}
+
+StatsTable kiosksTable(const std::map<QString, std::vector<VisitRow>>& byKiosk) {
+  StatsTable table{QStringLiteral("kiosks"), QStringLiteral("По киоскам"),
+                   {QStringLiteral("киоск"), QStringLiteral("посещения"), QStringLiteral("дошли до карточки (%)"),
+                    QStringLiteral("открыты карточки"), QStringLiteral("карточки с QR-кодом"),
+                    QStringLiteral("чаще всего открывали")},
+                   {}, {}};
+  StatsTable::Chart chart;
+  for (const auto& [kiosk, rows] : byKiosk) {
+    const std::vector<Visit> visits = splitVisits(rows);
+    const auto top = mostFirst(cardsPerApartment(rows), 1);
+    std::int64_t cards = 0;
+    for (const auto& [key, count] : cardsPerApartment(rows)) cards += count;
+    table.rows.push_back({kiosk, QString::number(visits.size()), shareOf(reachedCard(visits), visits.size()),
+                          QString::number(cards), QString::number(codesShown(rows)),
+                          top.empty() ? kNoFigure : apartmentName(top.front().first)});
+    chart.labels.push_back(kiosk);
+    chart.values.push_back(static_cast<double>(visits.size()));
+  }
+  table.chart = std::move(chart);
+  return table;
 }
 
 }  // namespace tovak::stats

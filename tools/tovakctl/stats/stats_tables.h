@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,11 +42,13 @@ struct KeyFigure {
 // choices most applied, are listed.
 inline constexpr std::size_t kTopCount = 10;
 
-// `rows` in the order they were written.
-std::vector<StatsTable> statsTables(const std::vector<VisitRow>& rows);
+// `rows` in the order they were written; `kioskStarts` as splitVisits takes it.
+std::vector<StatsTable> statsTables(const std::vector<VisitRow>& rows, const std::vector<std::size_t>& kioskStarts = {});
 // Visits, the share of them reaching a card, the cards that showed the
 // apartment's QR code, the most opened apartment.
-std::vector<KeyFigure> keyFigures(const std::vector<VisitRow>& rows);
+std::vector<KeyFigure> keyFigures(const std::vector<VisitRow>& rows, const std::vector<std::size_t>& kioskStarts = {});
+// A collection's kiosks side by side, a row each: the key figures of each.
+StatsTable kiosksTable(const std::map<QString, std::vector<VisitRow>>& byKiosk);
 
 // "нет данных": a share of no visits, a most opened apartment of none.
 inline const QString kNoFigure = QStringLiteral("нет данных");

@@ -20,7 +20,9 @@ struct Visit {
   bool reachedCard = false;
 };
 
-// `rows` in the order they were written.
-std::vector<Visit> splitVisits(const std::vector<VisitRow>& rows);
+// `rows` in the order they were written; with `kioskStarts` (a collection of
+// several kiosks' rows, each kiosk's in order from its start), a visit never
+// spans two kiosks.
+std::vector<Visit> splitVisits(const std::vector<VisitRow>& rows, const std::vector<std::size_t>& kioskStarts = {});
 
 }  // namespace tovak::stats

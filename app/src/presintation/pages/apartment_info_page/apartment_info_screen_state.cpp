@@ -38,6 +38,8 @@ ApartmentInfoScreenState::ApartmentInfoScreenState(QString flatId, ServiceScope&
 
 ApartmentInfoScreenState::~ApartmentInfoScreenState() {
   if (bloc_) bloc_->close();
+  // Its row in the visit log changes no more: the fleet may have it.
+  if (visitLog_) visitLog_->cardClosed(flatId_);
 }
 
 void ApartmentInfoScreenState::setFlatId(const QString& flatId) {

@@ -1,42 +1,71 @@
 import QtQuick
 import Tovak
 
-// A titled series of the kiosk's own pictures, swiped or stepped with the
-// arrows; the close control returns to the page below.
+// A titled series of the kiosk's own pictures across the whole page, swiped
+// or stepped with the arrows one at a time and stopping at both ends; the
+// close control returns to the page below.
 Rectangle {
     id: screen
 
     property var routeArgs: ({})
-    readonly property var images: routeArgs.images || []
 
     color: ColorsApp.scaffoldBackground
+
+    CarouselState {
+        id: carousel
+
+        images: screen.routeArgs.images || []
+        series: screen.routeArgs.series || ""
+    }
 
     ListView {
         id: pictures
 
         objectName: "carouselPictures"
         anchors.fill: parent
-        anchors.topMargin: 150
-        anchors.bottomMargin: 60
         orientation: ListView.Horizontal
+        // A swipe settles at most one picture away.
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 250
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: screen.images
+        model: carousel.pictures
+        // The view leads (swipes, arrows), the state follows what it shows.
+        onCurrentIndexChanged: carousel.show(currentIndex)
 
-        delegate: Image {
-            required property string modelData
+        delegate: Item {
+            id: page
+
+            required property string name
 
             width: pictures.width
             height: pictures.height
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            source: AssetBundle.url(modelData)
+
+            // Drawn from the picture the pre-cache decoded (Stretch, no
+            // sourceSize), fitted to the page at its own shape.
+            AssetImage {
+                objectName: "carouselPicture"
+                anchors.centerIn: parent
+                width: implicitHeight > 0 ? Math.min(page.width, page.height * implicitWidth / implicitHeight) : page.width
+                name: page.name
+            }
+        }
+    }
+
+    // A shade behind the title, the counter and the close control, so that
+    // they read over a light picture.
+    Rectangle {
+        width: parent.width
+        height: 170
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#99000000" }
+            GradientStop { position: 1; color: "#00000000" }
         }
     }
 
     Text {
+        objectName: "carouselTitle"
         x: 60
         y: 40
         color: ColorsApp.itemLabelColor
@@ -46,12 +75,12 @@ Rectangle {
     }
 
     Text {
-        anchors.right: close.left
-        anchors.rightMargin: 40
+        objectName: "carouselCounter"
+        anchors.horizontalCenter: parent.horizontalCenter
         y: 50
         color: ColorsApp.itemLabelColor
-        font.pixelSize: 32
-        text: screen.images.length > 0 ? (pictures.currentIndex + 1) + " / " + screen.images.length : ""
+        font.pixelSize: 40
+        text: carousel.counter
     }
 
     Text {
@@ -70,30 +99,33 @@ Rectangle {
         }
     }
 
-    component Arrow: Image {
-        property int step
+    // Square, whatever the picture's load: its touch area is there at once.
+    component Arrow: AssetImage {
+        signal stepped
 
         width: 80
         height: 80
         anchors.verticalCenter: pictures.verticalCenter
-        fillMode: Image.PreserveAspectFit
-        visible: pictures.currentIndex + step >= 0 && pictures.currentIndex + step < pictures.count
 
         TapHandler {
-            onTapped: pictures.currentIndex += parent.step
+            onTapped: parent.stepped()
         }
     }
 
     Arrow {
+        objectName: "carouselPrevious"
         x: 40
-        step: -1
-        source: AssetBundle.url("assets/image/left-arrow.png")
+        visible: carousel.hasPrevious
+        onStepped: pictures.decrementCurrentIndex()
+        name: "assets/image/left-arrow.png"
     }
 
     Arrow {
+        objectName: "carouselNext"
         anchors.right: parent.right
         anchors.rightMargin: 40
-        step: 1
-        source: AssetBundle.url("assets/image/right-arrow.png")
+        visible: carousel.hasNext
+        onStepped: pictures.incrementCurrentIndex()
+        name: "assets/image/right-arrow.png"
     }
 }

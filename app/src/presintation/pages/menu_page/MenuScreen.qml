@@ -1,8 +1,9 @@
 import QtQuick
 import Tovak
 
-// The menu: the main page, the search by parameters and the page about the
-// project. Leaving it switches the model's lamps off.
+// The menu: the main page, the search by parameters, the page about the
+// project (and the gallery, with GALLERY). Leaving it switches the model's
+// lamps off.
 Rectangle {
     id: screen
 
@@ -63,41 +64,39 @@ Rectangle {
         anchors.leftMargin: 28
         anchors.rightMargin: 28
 
-        // Five children (40 of space, three entries, 60 of space) with equal
+        // The children (40 of space, the entries, 60 of space) with equal
         // space around each: half a gap at the ends, a whole one between.
         readonly property real entryHeight: 90
-        readonly property real gap: (height - 40 - 60 - 3 * entryHeight) / 5
+        readonly property real gap: (height - 40 - 60 - entries.count * entryHeight) / (entries.count + 2)
 
-        Item { width: 1; height: body.gap / 2 }
-        Item { width: 1; height: 40 }
-        Item { width: 1; height: body.gap }
-
-        MenuItem {
-            objectName: "menuEntry:MainRoute"
-            height: body.entryHeight
-            title: "Главная страница"
-            route: "MainRoute"
+        MenuEntriesModel {
+            id: entries
         }
 
-        Item { width: 1; height: body.gap }
+        Item { width: 1; height: body.gap / 2 + 40 + body.gap }
 
-        MenuItem {
-            objectName: "menuEntry:ApartmentSelectionRoute"
-            height: body.entryHeight
-            title: "Подбор квартиры по параметрам"
-            route: "ApartmentSelectionRoute"
+        Repeater {
+            model: entries
+
+            // An entry and the gap after it.
+            delegate: Item {
+                id: slot
+
+                required property string title
+                required property string route
+
+                width: body.width
+                height: body.entryHeight + body.gap
+
+                MenuItem {
+                    objectName: "menuEntry:" + slot.route
+                    height: body.entryHeight
+                    title: slot.title
+                    route: slot.route
+                }
+            }
         }
 
-        Item { width: 1; height: body.gap }
-
-        MenuItem {
-            objectName: "menuEntry:AboutProjectRoute"
-            height: body.entryHeight
-            title: "О комплексе"
-            route: "AboutProjectRoute"
-        }
-
-        Item { width: 1; height: body.gap }
         Item { width: 1; height: 60 }
     }
 }

@@ -6,6 +6,7 @@
 #include "scope/service_scope.h"
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
+#include "services/gallery/gallery.h"
 #include "services/visit_log/visit_log.h"
 
 #include <QQmlEngine>
@@ -15,6 +16,7 @@ namespace tovak {
 MenuActions::MenuActions(ServiceScope& scope, Router& router)
     : colorLight_(scope.lazy<ColorLightCubit>()), lighting_(scope.lazy<WritePortCommandCubit>()),
       visitLog_(scope.provides<VisitLog>() ? scope.get<VisitLog>() : nullptr),
+      withGallery_(scope.provides<Gallery>()),
       router_(router) {}
 
 MenuActions* MenuActions::create(QQmlEngine* engine, QJSEngine*) {
@@ -34,6 +36,9 @@ void MenuActions::openEntry(const QString& routeName) {
   else if (routeName == QLatin1String("AboutProjectRoute")) {
     router_.replace(AboutProjectRoute());
     if (visitLog_) visitLog_->aboutPageOpened();
+  } else if (routeName == QLatin1String("GalleryRoute") && withGallery_) {
+    router_.replace(GalleryRoute());
+    if (visitLog_) visitLog_->galleryPageShown();
   } else {
     qCWarning(lcApp).noquote() << "The menu has no entry for the route" << routeName;
     return;

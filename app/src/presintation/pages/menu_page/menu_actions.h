@@ -35,7 +35,7 @@ class MenuActions : public QObject {
   // The menu buttons: the menu on top of the current page.
   Q_INVOKABLE void openMenu();
   // A menu entry: its page in place of the menu, then the colour light reset
-  // and all lamps off.
+  // and all lamps off. The gallery's entry only with the gallery on.
   Q_INVOKABLE void openEntry(const QString& routeName);
   // The menu's close button: all lamps off, then back to the page before.
   Q_INVOKABLE void closeMenu();
@@ -44,6 +44,7 @@ class MenuActions : public QObject {
   ServiceScope::Lazy<ColorLightCubit> colorLight_;
   ServiceScope::Lazy<WritePortCommandCubit> lighting_;
   std::shared_ptr<VisitLog> visitLog_;  // none when VISIT_LOG is off
+  bool withGallery_;                    // GALLERY
   Router& router_;
 };
 
