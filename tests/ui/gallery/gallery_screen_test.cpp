@@ -5,6 +5,7 @@
 
 #include "support/kiosk_screen.h"
 #include "support/log_capture.h"
+#include "support/screen_support.h"
 
 #include "services/gallery/gallery.h"
 #include "services/idle_video.h"
@@ -192,6 +193,49 @@ TEST_F(GalleryScreenTest, TheLogoLeadsToTheMainScreenAndTheMenuButtonToTheMenu) 
   ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"GalleryRoute"}; }));
   tap(find("logo", find("page:GalleryRoute")));
   EXPECT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
+}
+
+// At full screen and at 1280 x 720: the menu's entries, the covers and each
+// series' picture with its controls lie inside the window, none over another.
+TEST_F(GalleryScreenTest, EveryControlLiesInsideTheWindowAtEitherSize) {
+  for (const QSize size : {QSize(1920, 1080), QSize(1280, 720)}) {
+    const QString suffix = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+    SCOPED_TRACE(suffix.toStdString());
+    view.resize(size);
+    ASSERT_TRUE(test::waitUntil([&] { return view.rootObject()->size() == QSizeF(size); }));
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    const auto inside = [&](QQuickItem* item) {
+      return item && window.contains(item->mapRectToScene(item->boundingRect()));
+    };
+    tap("menuButton");
+    QQuickItem* menu = waitFor("page:MenuRoute");
+    ASSERT_NE(menu, nullptr);
+    for (const QString& route : menuEntries(menu)) EXPECT_TRUE(inside(find("menuEntry:" + route, menu))) << route.toStdString();
+    test::spin(300ms);
+    test::saveShot(view, "gallery_menu" + suffix);
+    tap(onTop("menuEntry:GalleryRoute"));
+    ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"GalleryRoute"}; }));
+    QQuickItem* first = onTop("galleryCover:0");
+    QQuickItem* second = onTop("galleryCover:1");
+    EXPECT_TRUE(inside(first) && inside(second));
+    EXPECT_FALSE(first->mapRectToScene(first->boundingRect()).intersects(second->mapRectToScene(second->boundingRect())));
+    test::spin(300ms);
+    test::saveShot(view, "gallery_covers" + suffix);
+    for (std::size_t cover = 0; cover < gallerySeries().size(); ++cover) {
+      openSeries(static_cast<int>(cover));
+      tap(onTop("carouselNext"));
+      settledPicture();
+      for (const char* control : {"carouselNext", "carouselPrevious", "carouselCounter", "carouselClose"})
+        EXPECT_TRUE(inside(onTop(control))) << control;
+      // The pages are laid out on the design's canvas, scaled to the window.
+      EXPECT_DOUBLE_EQ(pictures()->mapRectToScene(pictures()->boundingRect()).width(), size.width()) << "full width";
+      test::saveShot(view, "gallery_" + gallerySeries()[cover].key + suffix);
+      tap(onTop("carouselClose"));
+      ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"GalleryRoute"}; }));
+    }
+    tap(find("logo", find("page:GalleryRoute")));
+    ASSERT_TRUE(test::waitUntil([&] { return routeNames() == QStringList{"MainRoute"}; }));
+  }
 }
 
 // The pages a visitor saw of the gallery: the covers, then each picture once
