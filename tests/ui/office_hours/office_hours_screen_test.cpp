@@ -6,6 +6,7 @@
 #include "support/kiosk_screen.h"
 #include "support/log_capture.h"
 #include "support/mosquitto_broker.h"
+#include "support/screen_support.h"
 
 #include "services/office_hours/office_hours.h"
 #include "time/wall_clock.h"
@@ -87,6 +88,7 @@ TEST_F(OfficeHoursScreenTest, ClosingWaitsForTwoQuietMinutesThenSleepsWithOneAll
   advance(1min + 59s);
   EXPECT_FALSE(asleep()) << "two minutes from the last touch, not from closing time";
   EXPECT_EQ(routeNames(), QStringList({"MainRoute", "MenuRoute"}));
+  test::saveShot(view, "office_hours_closing");
   advance(1s);
   ASSERT_TRUE(asleep());
 
@@ -98,6 +100,7 @@ TEST_F(OfficeHoursScreenTest, ClosingWaitsForTwoQuietMinutesThenSleepsWithOneAll
   EXPECT_EQ(*displayAsked, std::vector<bool>{false});
   EXPECT_TRUE(shown("sleepCurtain"));
   EXPECT_TRUE(test::waitUntil([&] { return windowBlack(); }, 3s)) << "the window's picture is black";
+  test::saveShot(view, "office_hours_asleep");
   EXPECT_TRUE(log.contains("Office hours: closed until Mon 10:00")) << log.messages().join(" | ").toStdString();
 }
 
@@ -113,6 +116,8 @@ TEST_F(OfficeHoursScreenTest, AWakingTouchOnlyWakesAndTheNextTouchWorks) {
   EXPECT_EQ(hours().state(), OfficeHours::State::wokenAfterHours);
   EXPECT_EQ(*displayAsked, std::vector<bool>({false, true}));
   EXPECT_TRUE(test::waitUntil([&] { return !shown("sleepCurtain"); }));
+  test::spin(300ms);
+  test::saveShot(view, "office_hours_woken");
   lampDelayPasses();
   test::spin(kLineCrossing);
   EXPECT_EQ(lamps.received(), "F999C0;\n") << "no lamp command from the waking touch";
@@ -150,6 +155,8 @@ TEST_F(OfficeHoursScreenTest, OpeningTurnsTheScreenOnWithTheMainPage) {
   EXPECT_EQ(hours().state(), OfficeHours::State::open);
   EXPECT_EQ(*displayAsked, std::vector<bool>({false, true}));
   EXPECT_TRUE(test::waitUntil([&] { return !shown("sleepCurtain"); }));
+  test::spin(300ms);
+  test::saveShot(view, "office_hours_woken");
   EXPECT_EQ(routeNames(), QStringList{"MainRoute"});
   EXPECT_TRUE(log.contains("Office hours: open until Mon 20:00")) << log.messages().join(" | ").toStdString();
 }
