@@ -190,8 +190,10 @@ void append(SqliteDatabase& db, const VisitBatch& batch) {
 }
 
 void upkeep(SqliteDatabase& db) {
-  db.single("PRAGMA wal_checkpoint(TRUNCATE)");
+  // Statistics first: what optimize writes (when it analyses) goes to the
+  // write-ahead log, which the checkpoint then empties.
   db.execute("PRAGMA optimize");
+  db.single("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 std::vector<VisitRow> read(SqliteDatabase& db, const QString& since, const QString& until) {
