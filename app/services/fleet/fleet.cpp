@@ -137,7 +137,10 @@ void Fleet::onDisconnected(const QString& reason) {
 
 void Fleet::publishState() {
   const QString now = state();
-  if (now.isEmpty()) return;
+  // Not before the commands' subscription is asked for on this connection
+  // (the link may be up before this loop hears of it): a kiosk said ready
+  // hears the staff's commands.
+  if (now.isEmpty() || !up_) return;
   if (now != saidState_) {
     saidState_ = now;
     stateSince_ = QDateTime::currentDateTimeUtc();

@@ -160,11 +160,14 @@ TEST_F(SearchListScreenTest, ThePlusExpandsAnEntryAndDetailsOpensItsCard) {
   QQuickItem* entry = find("apartment:2");
   EXPECT_FALSE(find("details", entry)->mapToItem(entry, QPointF(0, 0)).y() < entry->height())
       << "cut off below the collapsed box";
+  // Every height the entry takes on its way, whatever the machine's pace.
+  QList<qreal> heights;
+  QObject watching;
+  QObject::connect(entry, &QQuickItem::heightChanged, &watching, [&] { heights << entry->height(); });
   tap(find("expandButton", entry));
-  test::spin(150ms);
-  EXPECT_GT(entry->height(), 137);
-  EXPECT_LT(entry->height(), 1017) << "the height animates";
   ASSERT_TRUE(test::waitUntil([&] { return entry->height() == 1017; }));
+  EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [](qreal height) { return height > 137 && height < 1017; }))
+      << "the height animates";
   EXPECT_EQ(find("largePlan", entry)->height(), 600);
   // Scrolled so that the whole entry shows.
   QMetaObject::invokeMethod(find("searchEntries"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 2));

@@ -114,21 +114,12 @@ QImage landscaping(int index) {
   return picture;
 }
 
-QImage cover(QImage picture, const QString& title) {
-  PicturePainter painter(&picture);
-  painter.fillRect(QRectF(0, kGallerySize.height() - 150, kGallerySize.width(), 150), withAlpha(QColor(0x0D, 0x15, 0x3A), 170));
-  painter.setPen(Qt::white);
-  painter.setFont(letteringFont(64, 600));
-  painter.drawText(QRectF(60, kGallerySize.height() - 150, kGallerySize.width() - 120, 150), Qt::AlignVCenter | Qt::AlignLeft,
-                   title);
-  return picture;
-}
-
 }  // namespace
 
 void drawGalleryPictures(BundleWriter& bundle) {
-  bundle.savePng(QStringLiteral("assets/carousel/architecture_main.png"), finished(cover(architecture(0), QStringLiteral("Архитектура"))));
-  bundle.savePng(QStringLiteral("assets/carousel/landscaping_main.png"), finished(cover(landscaping(0), QStringLiteral("Благоустройство"))));
+  // The covers carry no lettering: the gallery page captions them.
+  bundle.savePng(QStringLiteral("assets/carousel/architecture_main.png"), finished(architecture(0)));
+  bundle.savePng(QStringLiteral("assets/carousel/landscaping_main.png"), finished(landscaping(0)));
   for (int index = 1; index <= kArchitectureCount; ++index)
     bundle.savePng(QStringLiteral("assets/carousel/architecture/architecture_%1.png").arg(index), finished(architecture(index)));
   for (int index = 1; index <= kLandscapingCount; ++index)
