@@ -7,10 +7,14 @@
 // outbox's five-second look), the collector's processor and memory, and
 // whether every row was stored once.
 //
-//   fleet_bench [--kiosks 10,100,500] [--seconds 60]
+//   fleet_bench [--kiosks 10,100] [--seconds 60]
+//
+// One process holds at most about 150 kiosks: libmosquitto's loop uses
+// select(), which refuses a descriptor above 1023 (each kiosk holds three
+// sockets and its visit log's files).
 //
 // The kiosks connect to the broker's password listener (no TLS): making and
-// checking 500 certificates would measure openssl, not the fleet.
+// checking hundreds of certificates would measure openssl, not the fleet.
 
 #include "bench_report.h"
 #include "resident.h"
@@ -159,14 +163,14 @@ int main(int argc, char** argv) {
   tovak::bench::useKioskBenchDefaults();
   QGuiApplication application(argc, argv);
   const QStringList arguments = application.arguments();
-  QList<int> counts{10, 100, 500};
+  QList<int> counts{10, 100};
   int seconds = 60;
   if (const qsizetype at = arguments.indexOf(QStringLiteral("--kiosks")); at >= 0) {
     counts.clear();
     for (const QString& each : arguments.value(at + 1).split(',')) counts << each.toInt();
   }
   if (const qsizetype at = arguments.indexOf(QStringLiteral("--seconds")); at >= 0) seconds = arguments.value(at + 1).toInt();
-  if (counts.isEmpty() || seconds < 1) return stop(QStringLiteral("usage: fleet_bench [--kiosks 10,100,500] [--seconds 60]"));
+  if (counts.isEmpty() || seconds < 1) return stop(QStringLiteral("usage: fleet_bench [--kiosks 10,100] [--seconds 60]"));
   say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
   // Five hundred connections and visit logs (three files each): more than
   // the default 1024 descriptors, for this process and the broker it starts.
