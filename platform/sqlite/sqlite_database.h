@@ -70,6 +70,23 @@ class SqliteDatabase {
   QString single(const char* sql);
   // How long a write waits for another connection's lock before failing.
   void setBusyTimeout(int milliseconds);
+  // `work` in one write transaction: committed when it returns, rolled back
+  // when it throws (the exception goes on).
+  template <typename Work>
+  void inWriteTransaction(Work&& work) {
+    execute("BEGIN IMMEDIATE");
+    try {
+      work();
+      execute("COMMIT");
+    } catch (...) {
+      try {
+        execute("ROLLBACK");
+      } catch (const SqliteError&) {
+        // SQLite may have rolled back on its own already (a full disk does).
+      }
+      throw;
+    }
+  }
 
  private:
   sqlite3* db_ = nullptr;

@@ -91,22 +91,14 @@ Outgoing unsent(SqliteDatabase& db, const QString& idPrefix, const CardRowKey& h
 }
 
 void markSent(SqliteDatabase& db, const std::vector<std::int64_t>& rowIds) {
-  db.execute("BEGIN IMMEDIATE");
-  try {
+  db.inWriteTransaction([&] {
     SqliteStatement mark = db.prepare("UPDATE visit_events SET sent = 1 WHERE id = ?");
     for (const std::int64_t id : rowIds) {
       mark.bind(1, id);
       mark.step();
       mark.reset();
     }
-    db.execute("COMMIT");
-  } catch (...) {
-    try {
-      db.execute("ROLLBACK");
-    } catch (const SqliteError&) {
-    }
-    throw;
-  }
+  });
 }
 
 Counts counts(SqliteDatabase& db, bool rows) {
@@ -145,8 +137,7 @@ Trimmed trim(SqliteDatabase& db, const QString& before, std::int64_t maxRows) {
 }
 
 void append(SqliteDatabase& db, const VisitBatch& batch) {
-  db.execute("BEGIN IMMEDIATE");
-  try {
+  db.inWriteTransaction([&] {
     const std::vector<VisitRow>& rows = batch.rows;
     SqliteStatement insert = db.prepare(
         "INSERT INTO visit_events (at_ms, local_time, kind, section, floor, floor_id, flat_id, flat_number,"
@@ -178,15 +169,7 @@ void append(SqliteDatabase& db, const VisitBatch& batch) {
       mark.step();
       mark.reset();
     }
-    db.execute("COMMIT");
-  } catch (...) {
-    try {
-      db.execute("ROLLBACK");
-    } catch (const SqliteError&) {
-      // SQLite may have rolled back on its own already (a full disk does).
-    }
-    throw;
-  }
+  });
 }
 
 void upkeep(SqliteDatabase& db) {

@@ -58,8 +58,7 @@ Stored store(tovak::SqliteDatabase& db, const QString& kiosk, const Json& rows) 
     stored.refused = rows.is_array() ? static_cast<int>(rows.size()) : 1;
     return stored;
   }
-  db.execute("BEGIN IMMEDIATE");
-  try {
+  db.inWriteTransaction([&] {
     SqliteStatement insert = db.prepare(
         "INSERT OR IGNORE INTO collected_visits (row_id, kiosk, at_ms, local_time, kind, section, floor, floor_id,"
         " flat_id, flat_number, opened_from, detail, stored_at_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -94,14 +93,7 @@ Stored store(tovak::SqliteDatabase& db, const QString& kiosk, const Json& rows) 
         ++stored.refused;
       }
     }
-    db.execute("COMMIT");
-  } catch (...) {
-    try {
-      db.execute("ROLLBACK");
-    } catch (const tovak::SqliteError&) {
-    }
-    throw;
-  }
+  });
   return stored;
 }
 
