@@ -1,6 +1,7 @@
 #include "shared_objects.h"
 
 #include "http/http_client.h"
+#include "http/kept_answers.h"
 #include "scope/service_scope.h"
 #include "services/apartment_link/apartment_link.h"
 #include "services/com_port_commands/color_light_cubit.h"
@@ -19,15 +20,23 @@
 #include "src/repositories/house_repository.h"
 
 namespace tovak {
+namespace {
+
+// ANSWERS_AHEAD's, when on.
+KeptAnswers* keptAnswers(ServiceScope& scope) {
+  return scope.provides<KeptAnswers>() ? scope.get<KeptAnswers>().get() : nullptr;
+}
+
+}  // namespace
 
 void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& router, const QString& namePort,
                            DeadlineClock* lampClock, bool lightSearchResults) {
   // Repositories first: the holders look them up when they are created.
-  scope.provide<HouseRepository>([&httpClient](ServiceScope&) {
-    return std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(httpClient));
+  scope.provide<HouseRepository>([&httpClient](ServiceScope& s) {
+    return std::make_shared<HouseRepositoryImpl>(std::make_shared<HouseApiDataSource>(httpClient, keptAnswers(s)));
   });
-  scope.provide<FlatsRepository>([&httpClient](ServiceScope&) {
-    return std::make_shared<FlatsRepositoryImpl>(std::make_shared<DataApiFlatsSource>(httpClient));
+  scope.provide<FlatsRepository>([&httpClient](ServiceScope& s) {
+    return std::make_shared<FlatsRepositoryImpl>(std::make_shared<DataApiFlatsSource>(httpClient, keptAnswers(s)));
   });
   scope.provide<ListerTapFloorCubit>([](ServiceScope&) { return std::make_shared<ListerTapFloorCubit>(); });
   scope.provide<ServiceMessageCubit>([](ServiceScope&) { return std::make_shared<ServiceMessageCubit>(); });
@@ -42,7 +51,11 @@ void registerSharedObjects(ServiceScope& scope, HttpClient& httpClient, Router& 
   scope.provide<ShowMenuCubit>([](ServiceScope&) { return std::make_shared<ShowMenuCubit>(); });
   scope.provide<ColorLightCubit>([](ServiceScope&) { return std::make_shared<ColorLightCubit>(); });
   scope.provide<ApartmentInfoBloc>([](ServiceScope& s) {
-    return std::make_shared<ApartmentInfoBloc>(s.get<FlatsRepository>(), s.get<HouseRepository>());
+    // A kept list is shown at once, so an older request's answer may come
+    // after a newer one's: the list asked for last stays.
+    return std::make_shared<ApartmentInfoBloc>(s.get<FlatsRepository>(), s.get<HouseRepository>(),
+                                               keptAnswers(s) ? ApartmentInfoBloc::Lists::lastAsked
+                                                              : ApartmentInfoBloc::Lists::lastAnswered);
   });
   scope.provide<FilterDataBloc>(
       [](ServiceScope& s) { return std::make_shared<FilterDataBloc>(s.get<FlatsRepository>()); });

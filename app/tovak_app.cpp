@@ -2,6 +2,7 @@
 
 #include "env/env.h"
 #include "log/log.h"
+#include "services/answers_ahead/answers_from_env.h"
 #include "services/asset_bundle.h"
 #include "services/converter_svg_to_png/plan_drawing_options.h"
 #include "services/custom_image_cache.h"
@@ -25,7 +26,8 @@ namespace tovak {
 
 TovakApp::TovakApp(QObject* parent, SystemParts parts)
     : QObject(parent),
-      httpClient_(std::make_unique<HttpClient>(httpOptions(Env::instance().get("BASE_URL")))),
+      httpClient_(std::make_unique<HttpClient>(answersAheadOn() ? withAnswersAhead(httpOptions(Env::instance().get("BASE_URL")))
+                                                                : httpOptions(Env::instance().get("BASE_URL")))),
       parts_(std::move(parts)) {}
 
 TovakApp::~TovakApp() {
@@ -58,6 +60,8 @@ void TovakApp::run(QQuickView& view) {
   if (PlanDrawing* drawing = PlanDrawing::of(view.engine()); store && drawing) drawing->keepOnDisk(store);
   router_ = std::make_unique<AppRouter>();
   namePort_ = Env::instance().get(QStringLiteral("NAME_PORT"));
+  // ANSWERS_AHEAD: before the repositories, which take the kept answers.
+  registerAnswersAhead(scope_, *httpClient_);
   registerSharedObjects(scope_, *httpClient_, *router_, namePort_, parts_.lampClock,
                         Env::instance().isOn(QStringLiteral("LIGHT_SEARCH_RESULTS")));
   context_ = std::make_unique<AppContext>(scope_, *router_);

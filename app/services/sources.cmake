@@ -3,5 +3,6 @@
 # systemd's watchdog.
 tovak_app_sources(
   SOURCES bundle_fonts.cpp bundle_fonts.h custom_image_cache.cpp custom_image_cache.h idle_video.cpp idle_video.h
+          idle_stretch.cpp idle_stretch.h
           idle_light_show.cpp idle_light_show.h heap_trim.cpp heap_trim.h service_watchdog.cpp service_watchdog.h visitor_input.h
   QML_FILES AssetImage.qml)

@@ -3,18 +3,26 @@
 // before the screen stops changing (see SettleWatch; a plan view is finished
 // once its plan is on screen), with the UI thread's longest stall in
 // between; beside the floor, a bare Qt Quick window where a touch changes
-// one rectangle's colour, measured the same way in this run. The tour runs
-// twice: as the kiosk is configured by default (no plans kept), and with
-// PLANS_AHEAD and a store warmed beforehand with every plan of the demo;
-// both with the gallery (GALLERY), whose changes are part of the tour; and
-// a third time as the first, with the fleet (FLEET_BROKER) reporting to a
-// mosquitto broker on loopback.
+// one rectangle's colour, measured the same way in this run. Every run has
+// the gallery (GALLERY), whose changes are part of the tour. The tour runs:
+//  - "no store": as the kiosk is configured by default (no plans kept);
+//  - "fleet": as the first, with the fleet (FLEET_BROKER) reporting to a
+//    mosquitto broker on loopback;
+//  - "warm store": with PLANS_AHEAD and a store warmed beforehand with
+//    every plan of the demo;
+//  - "answers ahead": as the demo is configured, with the store warmed and
+//    ANSWERS_AHEAD, its answers kept from nothing;
+//  - "warm store, 300 ms" and "answers ahead, 300 ms": the two before with
+//    a sales server that waits 300 ms before each answer, as one across the
+//    internet costs.
 //
 //   settle_bench [--rounds N]        five rounds unless told
+//   settle_bench --latency MS        "answers ahead" alone, at that latency
 //
 // One line per change and run: "settled NAME (RUN): median X ms, worst Y ms,
-// ratio R to the floor, longest stall S ms" (median and worst over the
-// rounds; the stall is the worst of them).
+// ratio R to the floor, longest stall S ms", over the rounds after a change's
+// first (the stall is the worst of them); the first time each change is made
+// in a run comes apart: "first NAME (RUN): X ms, longest stall S ms".
 
 #include "bench_report.h"
 #include "kiosk_rig.h"
@@ -32,6 +40,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickView>
@@ -53,6 +62,8 @@ using tovak::bench::say;
 using tovak::bench::SettleWatch;
 
 constexpr int kFloorTouches = 10;
+// What a round trip to a sales server across the internet costs.
+constexpr int kFarMs = 300;
 
 double ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -93,13 +104,16 @@ class ChangeRecorder final : public tovak::bench::KioskTour::Changes {
   }
 
   const std::map<QString, Samples>& samples() const { return samples_; }
+  const std::map<QString, Samples>& firsts() const { return firsts_; }
   const QStringList& failures() const { return failures_; }
   std::vector<QString> order() const { return order_; }
 
  private:
   void record(const QString& name, Clock::time_point from, Clock::time_point to) {
-    if (!samples_.count(name)) order_.push_back(name);
-    Samples& samples = samples_[name];
+    // The first time a change is made comes apart: nothing of it was kept.
+    const bool first = !firsts_.count(name);
+    if (first) order_.push_back(name);
+    Samples& samples = first ? firsts_[name] : samples_[name];
     samples.settled.push_back(ms(to - from));
     samples.stalls.push_back(watch_.longestStallMs(from, to));
     // TOVAK_SETTLE_TRACE=1: each change's frames, for finding what it waits for.
@@ -122,6 +136,7 @@ class ChangeRecorder final : public tovak::bench::KioskTour::Changes {
   tovak::bench::KioskSession& session_;
   SettleWatch& watch_;
   std::map<QString, Samples> samples_;
+  std::map<QString, Samples> firsts_;
   std::vector<QString> order_;
   QStringList failures_;
 };
@@ -150,17 +165,20 @@ std::optional<Samples> floorSamples() {
 
 struct TourRun {
   std::map<QString, Samples> samples;
+  std::map<QString, Samples> firsts;
   std::vector<QString> order;
 };
 
-// The tour's rounds in a kiosk with `moreEnv` in its .env; `before` runs once
-// the kiosk is up, before the first round. Why it failed otherwise.
+// The tour's rounds in a kiosk with `moreEnv` in its .env and a sales server
+// waiting `latencyMs` before each answer; `before` runs once the kiosk is up,
+// before the first round. Why it failed otherwise.
 std::variant<TourRun, QString> measure(int rounds, const QString& moreEnv,
-                                       const std::function<QString(tovak::bench::KioskRig&)>& before = {}) {
+                                       const std::function<QString(tovak::bench::KioskRig&)>& before = {},
+                                       int latencyMs = 0) {
   // The attract loop after 3 s without a touch, so that each round reaches the video page.
   std::unique_ptr<tovak::bench::KioskRig> rig;
   try {
-    rig = std::make_unique<tovak::bench::KioskRig>(3, moreEnv);
+    rig = std::make_unique<tovak::bench::KioskRig>(3, moreEnv, latencyMs);
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   }
@@ -175,7 +193,7 @@ std::variant<TourRun, QString> measure(int rounds, const QString& moreEnv,
   for (int round = 0; round < rounds; ++round)
     if (!rig->tour.goHome() || !rig->tour.round(round, true)) return rig->tour.failures().join(QStringLiteral("; "));
   if (!recorder.failures().isEmpty()) return recorder.failures().join(QStringLiteral("; "));
-  return TourRun{recorder.samples(), recorder.order()};
+  return TourRun{recorder.samples(), recorder.firsts(), recorder.order()};
 }
 
 // Every plan the demo lists drawn into the store at once, at the boxes of the
@@ -203,7 +221,14 @@ QString warmStore(tovak::bench::KioskRig& rig, const QString& folder) {
 
 void report(const QString& run, const TourRun& tour, double floorMedian) {
   for (const QString& name : tour.order) {
-    const Samples& samples = tour.samples.at(name);
+    const Samples& first = tour.firsts.at(name);
+    say(QStringLiteral("first %1 (%2): %3 ms, longest stall %4 ms")
+            .arg(name, run)
+            .arg(first.settled.front(), 0, 'f', 1)
+            .arg(first.stalls.front(), 0, 'f', 1));
+    const auto again = tour.samples.find(name);
+    if (again == tour.samples.end()) continue;
+    const Samples& samples = again->second;
     say(QStringLiteral("settled %1 (%2): median %3 ms, worst %4 ms, ratio %5 to the floor, longest stall %6 ms")
             .arg(name, run)
             .arg(samples.median(), 0, 'f', 1)
@@ -211,6 +236,24 @@ void report(const QString& run, const TourRun& tour, double floorMedian) {
             .arg(samples.median() / floorMedian, 0, 'f', 2)
             .arg(samples.worstStall(), 0, 'f', 1));
   }
+}
+
+// A run's own copy of the warmed plans, as `plans` in a folder of its own,
+// so that the answers it keeps beside them start from nothing.
+QString copyOfStore(const QString& warmed, const QTemporaryDir& run) {
+  const QString plans = run.filePath(QStringLiteral("plans"));
+  if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), warmed, plans}) != 0) return {};
+  return plans;
+}
+
+// A run as the demo is configured (the plans warmed, the answers kept and
+// fetched ahead), at `latencyMs`.
+std::variant<TourRun, QString> answersAhead(int rounds, const QString& warmed, int latencyMs) {
+  QTemporaryDir run;
+  const QString plans = copyOfStore(warmed, run);
+  if (plans.isEmpty()) return QStringLiteral("the warmed store could not be copied");
+  return measure(rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\nANSWERS_AHEAD=1\n").arg(plans), {},
+                 latencyMs);
 }
 
 }  // namespace
@@ -221,7 +264,10 @@ int main(int argc, char** argv) {
   int rounds = 5;
   const QStringList arguments = application.arguments();
   if (const qsizetype at = arguments.indexOf(QStringLiteral("--rounds")); at >= 0) rounds = arguments.value(at + 1).toInt();
-  if (rounds < 1) return tovak::bench::stopWith("settle_bench", QStringLiteral("usage: settle_bench [--rounds N]"));
+  std::optional<int> latency;
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--latency")); at >= 0) latency = arguments.value(at + 1).toInt();
+  if (rounds < 1 || (latency && *latency < 0))
+    return tovak::bench::stopWith("settle_bench", QStringLiteral("usage: settle_bench [--rounds N] [--latency MS]"));
   say(QStringLiteral("load average at start: %1").arg(tovak::bench::loadAverage()));
 
   const std::optional<Samples> floor = floorSamples();
@@ -232,27 +278,55 @@ int main(int argc, char** argv) {
           .arg(floor->worst(), 0, 'f', 1)
           .arg(floor->worstStall(), 0, 'f', 1));
 
-  // The gallery in both runs, so that its changes are timed too.
-  const auto plain = measure(rounds, QStringLiteral("GALLERY=1\n"));
-  if (const QString* failed = std::get_if<QString>(&plain)) return tovak::bench::stopWith("settle_bench", *failed);
-  report(QStringLiteral("no store"), std::get<TourRun>(plain), floorMedian);
+  // At a latency of one's own: the demo's configuration alone.
+  if (!latency) {
+    // The gallery in every run, so that its changes are timed too.
+    const auto plain = measure(rounds, QStringLiteral("GALLERY=1\n"));
+    if (const QString* failed = std::get_if<QString>(&plain)) return tovak::bench::stopWith("settle_bench", *failed);
+    report(QStringLiteral("no store"), std::get<TourRun>(plain), floorMedian);
 
-  // The fleet on, to the side of the run without a store above: a real
-  // broker on loopback, with TLS as in an office.
-  try {
-    const tovak::test::MosquittoBroker broker;
-    const auto fleet = measure(rounds, QStringLiteral("GALLERY=1\n") + broker.kioskEnv(QStringLiteral("office-1")));
-    if (const QString* failed = std::get_if<QString>(&fleet)) return tovak::bench::stopWith("settle_bench", *failed);
-    report(QStringLiteral("fleet"), std::get<TourRun>(fleet), floorMedian);
-  } catch (const std::exception& error) {
-    return tovak::bench::stopWith("settle_bench", QString::fromUtf8(error.what()));
+    // The fleet on, to the side of the run without a store above: a real
+    // broker on loopback, with TLS as in an office.
+    try {
+      const tovak::test::MosquittoBroker broker;
+      const auto fleet = measure(rounds, QStringLiteral("GALLERY=1\n") + broker.kioskEnv(QStringLiteral("office-1")));
+      if (const QString* failed = std::get_if<QString>(&fleet)) return tovak::bench::stopWith("settle_bench", *failed);
+      report(QStringLiteral("fleet"), std::get<TourRun>(fleet), floorMedian);
+    } catch (const std::exception& error) {
+      return tovak::bench::stopWith("settle_bench", QString::fromUtf8(error.what()));
+    }
   }
 
   QTemporaryDir store;
-  const auto warm = measure(rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(store.path()),
-                            [&store](tovak::bench::KioskRig& rig) { return warmStore(rig, store.path()); });
+  const QString warmed = store.filePath(QStringLiteral("plans"));
+  // Warmed by the run with the store; no round of it when at a latency of one's own.
+  const auto warm = measure(latency ? 0 : rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(warmed),
+                            [&warmed](tovak::bench::KioskRig& rig) { return warmStore(rig, warmed); });
   if (const QString* failed = std::get_if<QString>(&warm)) return tovak::bench::stopWith("settle_bench", *failed);
+  if (latency) {
+    const auto alone = answersAhead(rounds, warmed, *latency);
+    if (const QString* failed = std::get_if<QString>(&alone)) return tovak::bench::stopWith("settle_bench", *failed);
+    report(QStringLiteral("answers ahead, %1 ms").arg(*latency), std::get<TourRun>(alone), floorMedian);
+    say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
+    return 0;
+  }
   report(QStringLiteral("warm store"), std::get<TourRun>(warm), floorMedian);
+  const auto ahead = answersAhead(rounds, warmed, 0);
+  if (const QString* failed = std::get_if<QString>(&ahead)) return tovak::bench::stopWith("settle_bench", *failed);
+  report(QStringLiteral("answers ahead"), std::get<TourRun>(ahead), floorMedian);
+
+  // A far server: the same two, each sales request answered 300 ms late.
+  {
+    QTemporaryDir run;
+    const QString plans = copyOfStore(warmed, run);
+    if (plans.isEmpty()) return tovak::bench::stopWith("settle_bench", QStringLiteral("the warmed store could not be copied"));
+    const auto far = measure(rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(plans), {}, kFarMs);
+    if (const QString* failed = std::get_if<QString>(&far)) return tovak::bench::stopWith("settle_bench", *failed);
+    report(QStringLiteral("warm store, %1 ms").arg(kFarMs), std::get<TourRun>(far), floorMedian);
+  }
+  const auto aheadFar = answersAhead(rounds, warmed, kFarMs);
+  if (const QString* failed = std::get_if<QString>(&aheadFar)) return tovak::bench::stopWith("settle_bench", *failed);
+  report(QStringLiteral("answers ahead, %1 ms").arg(kFarMs), std::get<TourRun>(aheadFar), floorMedian);
   say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
   return 0;
 }

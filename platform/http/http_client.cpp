@@ -5,10 +5,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
 #include <memory>
+#include <variant>
 
 namespace tovak {
 
@@ -132,23 +135,77 @@ void HttpClient::abortAll() {
   for (QNetworkReply* reply : QSet<QNetworkReply*>(underWay_)) reply->abort();
 }
 
+void HttpClient::abort(const QUrl& url) {
+  for (QNetworkReply* reply : QSet<QNetworkReply*>(underWay_))
+    if (reply->request().url() == url) reply->abort();
+}
+
+void HttpClient::warmUp() {
+  const QUrl& base = options_.baseUrl;
+  if (base.scheme() == QStringLiteral("https"))
+    network_->connectToHostEncrypted(base.host(), static_cast<quint16>(base.port(443)), tlsConfiguration());
+  else
+    network_->connectToHost(base.host(), static_cast<quint16>(base.port(80)));
+}
+
+QSslConfiguration HttpClient::tlsConfiguration() const {
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  if (options_.resumeTlsSessions) {
+    configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    if (!tlsSession_.isEmpty()) configuration.setSessionTicket(tlsSession_);
+  }
+  return configuration;
+}
+
+void HttpClient::keepTlsSession(const QNetworkReply& reply) {
+  if (!options_.resumeTlsSessions) return;
+  const QByteArray session = reply.sslConfiguration().sessionTicket();
+  if (!session.isEmpty()) tlsSession_ = session;
+}
+
+QCoro::Task<nlohmann::json> decodeJsonAnswer(QByteArray body, QUrl url, qint64 onWorkerFrom) {
+  // The text of why it is not JSON, or nothing.
+  const auto decodeText = [](const QByteArray& text) -> std::variant<nlohmann::json, QString> {
+    try {
+      return decodeJsonWithinNesting(std::string_view(text.constData(), text.size()));
+    } catch (const std::exception& error) {
+      return QStringLiteral("the answer is not JSON: ") + QString::fromUtf8(error.what());
+    }
+  };
+  std::variant<nlohmann::json, QString> decoded;
+  if (onWorkerFrom > 0 && body.size() >= onWorkerFrom)
+    decoded = co_await QtConcurrent::run(decodeText, body);
+  else
+    decoded = decodeText(body);
+  if (const QString* failure = std::get_if<QString>(&decoded))
+    throw HttpError(HttpError::Kind::Unknown, HttpRequestDescription{QStringLiteral("GET"), url, QString()}, *failure);
+  co_return std::move(std::get<nlohmann::json>(decoded));
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
+  HttpResponse response;
   try {
-    HttpResponse response = co_await exchange(std::move(url), decode);
+    response = co_await exchange(std::move(url));
     noteAnswered();
-    co_return response;
   } catch (const HttpError& error) {
     noteFault(error);
     throw;
   }
+  // Nothing of the client is touched after this wait: on a worker, the
+  // client may be gone by its end.
+  if (decode == Decode::Json && !response.body.isEmpty())
+    response.data = co_await decodeJsonAnswer(response.body, response.url, options_.decodeOnWorkerFrom);
+  co_return response;
 }
 
-QCoro::Task<HttpResponse> HttpClient::exchange(QUrl url, Decode decode) {
+QCoro::Task<HttpResponse> HttpClient::exchange(QUrl url) {
   const HttpRequestDescription description{QStringLiteral("GET"), url, QString()};
   if (!url.isValid()) throw HttpError(HttpError::Kind::Unknown, description, QStringLiteral("invalid address"));
 
   QNetworkRequest request(url);
   if (!options_.contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, options_.contentType);
+  request.setPriority(options_.priority);
+  if (options_.resumeTlsSessions && url.scheme() == QStringLiteral("https")) request.setSslConfiguration(tlsConfiguration());
   // With a limit of our own on the decoded bytes held, Qt's check of a
   // compressed body's ratio only races with it, and loses badly: Qt 6.4
   // reports that error without ever finishing the reply.
@@ -242,14 +299,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(QUrl url, Decode decode) {
                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()),
                     response.statusCode);
   }
-  if (decode == Decode::Json && !response.body.isEmpty()) {
-    try {
-      response.data = decodeJsonWithinNesting(std::string_view(response.body.constData(), response.body.size()));
-    } catch (const std::exception& error) {
-      throw HttpError(HttpError::Kind::Unknown, description,
-                      QStringLiteral("the answer is not JSON: ") + QString::fromUtf8(error.what()));
-    }
-  }
+  keepTlsSession(*reply);
   co_return response;
 }
 

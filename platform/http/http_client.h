@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QSet>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -39,6 +41,17 @@ struct HttpOptions {
   // The most bytes of an answer's body the client holds; a longer one is not
   // read further and ends as TooLarge. Zero means no limit.
   qint64 maxBodyBytes = 0;
+  // Where this client's requests stand among those of its manager's queue.
+  QNetworkRequest::Priority priority = QNetworkRequest::NormalPriority;
+  // A JSON body of at least this many bytes is decoded on a worker thread,
+  // so that the UI thread never stops for it. Zero: decoded in place.
+  qint64 decodeOnWorkerFrom = 0;
+  // Qt resumes a TLS session only among the connections of one manager to
+  // one host, and forgets it with them (idle for 120 s, or the manager
+  // replaced after a time-out). With this, the newest session is carried to
+  // every later connection of the client, so that one opened after a quiet
+  // spell resumes it in place of a whole handshake.
+  bool resumeTlsSessions = false;
 };
 
 struct HttpRequestDescription {
@@ -89,6 +102,11 @@ struct HttpResponse {
   nlohmann::json data;
 };
 
+// `body` as JSON: on a worker thread when it is at least `onWorkerFrom`
+// bytes (zero: never), in place otherwise. One that is not JSON raises
+// HttpError (Kind::Unknown) naming `url`.
+QCoro::Task<nlohmann::json> decodeJsonAnswer(QByteArray body, QUrl url, qint64 onWorkerFrom);
+
 class HttpClient {
  public:
   explicit HttpClient(HttpOptions options);
@@ -116,6 +134,11 @@ class HttpClient {
 
   // Ends every request under way at once, as cancelled (Kind::Cancel).
   void abortAll();
+  // Ends the requests under way to `url` at once, as cancelled.
+  void abort(const QUrl& url);
+  // Opens a connection to the server (TCP, and TLS for https) without a
+  // request, so that the next request finds it open.
+  void warmUp();
 
   // How the server has answered: when it last did (any status below 500),
   // and, while it does not (no connection, a time-out, a 5xx answer), what
@@ -131,7 +154,8 @@ class HttpClient {
   enum class Decode { Json, None };
   // One request, and what it says of the server's health.
   QCoro::Task<HttpResponse> send(QUrl url, Decode decode);
-  QCoro::Task<HttpResponse> exchange(QUrl url, Decode decode);
+  // The answer's status and raw body.
+  QCoro::Task<HttpResponse> exchange(QUrl url);
   // A time-out says the connections of the reply's manager may be dead (a
   // router rebooted under them): later requests go out through a fresh
   // manager, with connections of their own.
@@ -141,6 +165,9 @@ class HttpClient {
 
   void noteAnswered();
   void noteFault(const HttpError& error);
+  // The TLS settings of the next connection: the newest session, when kept.
+  QSslConfiguration tlsConfiguration() const;
+  void keepTlsSession(const QNetworkReply& reply);
 
   HttpOptions options_;
   PeerHealth peerHealth_;
@@ -149,6 +176,7 @@ class HttpClient {
   QObject managers_;
   QNetworkAccessManager* network_;
   QSet<QNetworkReply*> underWay_;
+  QByteArray tlsSession_;  // with resumeTlsSessions: the newest one
 };
 
 }  // namespace tovak

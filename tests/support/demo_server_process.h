@@ -11,8 +11,10 @@ namespace tovak::test {
 
 class DemoServerProcess {
  public:
-  DemoServerProcess() {
-    process_.start(qEnvironmentVariable("TOVAK_DIST_DIR") + "/tovak-demo-server", {"--port", "0"});
+  // `latencyMs`: waited before each answer, as by a server far away.
+  explicit DemoServerProcess(int latencyMs = 0) {
+    process_.start(qEnvironmentVariable("TOVAK_DIST_DIR") + "/tovak-demo-server",
+                   {"--port", "0", "--latency", QString::number(latencyMs)});
     if (!process_.waitForStarted()) return;
     // The first line names the address it listens on.
     while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {

@@ -30,20 +30,24 @@ void hangUp(const httplib::Request& request, int serverPort) {
 
 LoopbackServer::LoopbackServer() {
   auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-    std::lock_guard lock(mutex_);
-    // Recorded before answering, so a client that has its answer finds it here.
-    targets_.push_back(request.target);
-    if (const auto raw = raw_.find(request.path); raw != raw_.end()) {
-      raw->second(request, response);
-      return;
+    std::function<void(const httplib::Request&, httplib::Response&)> raw;
+    std::function<CannedResponse(const httplib::Request&)> responder;
+    {
+      std::lock_guard lock(mutex_);
+      // Recorded before answering, so a client that has its answer finds it here.
+      targets_.push_back(request.target);
+      if (const auto found = raw_.find(request.path); found != raw_.end()) raw = found->second;
+      if (const auto found = responses_.find(request.path); found != responses_.end()) responder = found->second;
     }
-    auto found = responses_.find(request.path);
-    if (found == responses_.end()) {
+    // Answered outside the lock: a responder that holds its answer back
+    // holds no other request.
+    if (raw) return raw(request, response);
+    if (!responder) {
       response.status = 404;
       response.set_content("{\"detail\":\"not found\"}", "application/json");
       return;
     }
-    const CannedResponse canned = found->second(request);
+    const CannedResponse canned = responder(request);
     if (canned.hangsUp) {
       hangUp(request, port_);
       return;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <thread>
 
 namespace tovak::demo {
 namespace {
@@ -61,6 +62,11 @@ DemoServer::DemoServer(std::function<void(const std::string&)> log) : log_(std::
   server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
   server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     log_(request.method + " " + request.target + " " + request.version + " " + std::to_string(response.status));
+  });
+  server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+    if (const std::chrono::milliseconds latency = latency_.load(); latency.count() > 0)
+      std::this_thread::sleep_for(latency);
+    return httplib::Server::HandlerResponse::Unhandled;
   });
   installRoutes();
 }

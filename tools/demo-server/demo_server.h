@@ -9,6 +9,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -29,6 +31,10 @@ class DemoServer {
   bool running() const;
 
   const Catalogue& catalogue() const { return catalogue_; }
+  // Waits this long before each answer, as a server across the internet
+  // would (a round trip and its work), so that a far server is tried on
+  // loopback without root.
+  void setLatency(std::chrono::milliseconds latency) { latency_ = latency; }
 
  private:
   void installRoutes();
@@ -40,6 +46,7 @@ class DemoServer {
   httplib::Server server_;
   std::function<void(const std::string&)> log_;
   int port_ = -1;
+  std::atomic<std::chrono::milliseconds> latency_{std::chrono::milliseconds(0)};
 };
 
 }  // namespace tovak::demo

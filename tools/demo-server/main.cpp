@@ -2,9 +2,10 @@
 // unless told another address to listen on (a phone on the same network
 // following a card's QR code needs the machine's own address).
 //
-//   tovak-demo-server [--port PORT] [--listen ADDRESS]
+//   tovak-demo-server [--port PORT] [--listen ADDRESS] [--latency MS]
 //
-// PORT 0 takes any free port. The first line on standard output names the
+// PORT 0 takes any free port. MS is waited before each answer, as a server
+// across the internet would take. The first line on standard output names the
 // address it listens on; then one line per request served.
 
 #include "demo_server.h"
@@ -19,7 +20,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: tovak-demo-server [--port PORT] [--listen ADDRESS]\n");
+  std::fprintf(stderr, "usage: tovak-demo-server [--port PORT] [--listen ADDRESS] [--latency MS]\n");
   return 2;
 }
 
@@ -27,6 +28,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   int port = 8765;
+  long latency = 0;
   std::string host = "127.0.0.1";
   for (int index = 1; index < argc; ++index) {
     if (std::strcmp(argv[index], "--port") == 0 && index + 1 < argc) {
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
       port = static_cast<int>(value);
     } else if (std::strcmp(argv[index], "--listen") == 0 && index + 1 < argc) {
       host = argv[++index];
+    } else if (std::strcmp(argv[index], "--latency") == 0 && index + 1 < argc) {
+      char* end = nullptr;
+      latency = std::strtol(argv[++index], &end, 10);
+      if (*end != '\0' || latency < 0 || latency > 60000) return usage();
     } else {
       return usage();
     }
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
     std::lock_guard lock(output);
     std::cout << line << std::endl;
   });
+  server.setLatency(std::chrono::milliseconds(latency));
   const int bound = server.bind(port, host);
   if (bound < 0) {
     std::fprintf(stderr, "tovak-demo-server: cannot listen on %s:%d\n", host.c_str(), port);

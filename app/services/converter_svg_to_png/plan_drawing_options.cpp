@@ -57,12 +57,15 @@ PlanDrawing::Options planDrawingOptions(const QString& bundleFolder) {
   return options;
 }
 
+QString planStoreFolder() {
+  const QString folder = Env::instance().get(QStringLiteral("PLAN_STORE"));
+  if (!folder.isEmpty()) return folder;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tovak/plans");
+}
+
 std::shared_ptr<PlanStore> planStoreFromEnv() {
   if (!Env::instance().isOn(QStringLiteral("PLANS_AHEAD"))) return nullptr;
-  QString folder = Env::instance().get(QStringLiteral("PLAN_STORE"));
-  if (folder.isEmpty())
-    folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tovak/plans");
-  return std::make_shared<PlanStore>(folder, kStoreBytes);
+  return std::make_shared<PlanStore>(planStoreFolder(), kStoreBytes);
 }
 
 QSize cardPlanBox() { return PlanBoxes::kCard; }

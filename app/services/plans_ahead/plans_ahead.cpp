@@ -2,10 +2,8 @@
 
 #include "async/detached.h"
 #include "log/log.h"
-#include "services/visitor_input.h"
 #include "widgets/plan_boxes.h"
 
-#include <QCoreApplication>
 #include <QQuickWindow>
 
 namespace tovak {
@@ -27,33 +25,27 @@ PlanWalk::Options atPriority(PlanWalk::Options options, PlansAhead::Priority pri
 
 PlansAhead::PlansAhead(QQuickWindow& window, PlanWalk::Options options, std::shared_ptr<PlanStore> store,
                        std::chrono::milliseconds idle, Priority priority, QObject* parent)
-    : QObject(parent), window_(window), options_(atPriority(std::move(options), priority)), store_(std::move(store)) {
-  idle_.setSingleShot(true);
-  idle_.setInterval(idle);
-  connect(&idle_, &QTimer::timeout, this, &PlansAhead::onIdle);
-  idle_.start();
-  QCoreApplication::instance()->installEventFilter(this);
+    : QObject(parent),
+      window_(window),
+      options_(atPriority(std::move(options), priority)),
+      store_(std::move(store)),
+      idle_(idle) {
+  connect(&idle_, &IdleStretch::began, this, &PlansAhead::onIdle);
+  connect(&idle_, &IdleStretch::touched, this, [this] {
+    // Before the touch reaches its target: it is served as if nothing ran.
+    if (walk_ && walk_->running()) walk_->stop();
+  });
 }
 
 PlansAhead::~PlansAhead() {
-  QCoreApplication::instance()->removeEventFilter(this);
   if (walk_) walk_->stop();
-}
-
-bool PlansAhead::eventFilter(QObject* watched, QEvent* event) {
-  if (isVisitorInput(*event)) {
-    // Before the touch reaches its target: it is served as if nothing ran.
-    if (walk_ && walk_->running()) walk_->stop();
-    idle_.start();
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 void PlansAhead::onIdle() {
   if (walk_ && walk_->running()) return;
   const auto now = std::chrono::steady_clock::now();
   if (lastPass_ && now - *lastPass_ < kBetweenPasses) {
-    idle_.start(std::chrono::duration_cast<std::chrono::milliseconds>(*lastPass_ + kBetweenPasses - now));
+    idle_.beginAgainAfter(std::chrono::duration_cast<std::chrono::milliseconds>(*lastPass_ + kBetweenPasses - now));
     return;
   }
   // The boxes of the screen the kiosk shows now; a new screen starts a new walk.

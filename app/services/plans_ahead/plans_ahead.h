@@ -7,10 +7,10 @@
 // The first touch stops the walk at once and is served as if nothing ran;
 // the walk goes on from where it stood at the next idle stretch.
 
+#include "services/idle_stretch.h"
 #include "services/plans_ahead/plan_walk.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -34,13 +34,11 @@ class PlansAhead : public QObject {
   // `normal` is for a test of the walk's own rules on a loaded machine.
   enum class Priority { lowest, normal };
 
-  // The walk's boxes follow `window`'s size at each idle stretch. Watches
-  // every input event of the application while it lives.
+  // The walk's boxes follow `window`'s size at each idle stretch.
   PlansAhead(QQuickWindow& window, PlanWalk::Options options, std::shared_ptr<PlanStore> store,
              std::chrono::milliseconds idle = kIdle, Priority priority = Priority::lowest, QObject* parent = nullptr);
   ~PlansAhead() override;
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // The walk of the screen shown now; none before the first idle stretch.
   const PlanWalk* walk() const { return walk_.get(); }
 
@@ -51,7 +49,7 @@ class PlansAhead : public QObject {
   const PlanWalk::Options options_;
   std::shared_ptr<PlanStore> store_;
   std::shared_ptr<PlanWalk> walk_;
-  QTimer idle_;
+  IdleStretch idle_;
   // When the last whole pass ended; none yet.
   std::optional<std::chrono::steady_clock::time_point> lastPass_;
 };

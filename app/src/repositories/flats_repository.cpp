@@ -4,16 +4,21 @@ namespace tovak {
 
 FlatsRepositoryImpl::FlatsRepositoryImpl(std::shared_ptr<DataApiFlatsSource> source) : source_(std::move(source)) {}
 
-QCoro::Task<FlatNewInfo> FlatsRepositoryImpl::getFlatNewById(QString flatId) {
-  return source_->getNewFlatById(std::move(flatId));
+QCoro::Task<FlatNewInfo> FlatsRepositoryImpl::getFlatNewById(QString flatId, Shown<FlatNewInfo> shown) {
+  return source_->getNewFlatById(std::move(flatId), std::move(shown));
 }
 
-QCoro::Task<std::vector<FlatNewInfo>> FlatsRepositoryImpl::getApartmentFilter(const FilterModel& filter) {
-  return source_->getApartmentFilter(filter);
+QCoro::Task<std::vector<FlatNewInfo>> FlatsRepositoryImpl::getApartmentFilter(const FilterModel& filter,
+                                                                              Shown<std::vector<FlatNewInfo>> shown) {
+  return source_->getApartmentFilter(filter, std::move(shown));
 }
 
-QCoro::Task<std::vector<FlatNewInfo>> FlatsRepositoryImpl::getAllSections() { return source_->getAllSections(); }
+QCoro::Task<std::vector<FlatNewInfo>> FlatsRepositoryImpl::getAllSections(Shown<std::vector<FlatNewInfo>> shown) {
+  return source_->getAllSections(std::move(shown));
+}
 
-QCoro::Task<FilterDataModelPtr> FlatsRepositoryImpl::getFilterData() { return source_->getFilterData(); }
+QCoro::Task<FilterDataModelPtr> FlatsRepositoryImpl::getFilterData(Shown<FilterDataModelPtr> shown) {
+  return source_->getFilterData(std::move(shown));
+}
 
 }  // namespace tovak

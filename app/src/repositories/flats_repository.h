@@ -13,22 +13,26 @@ class FlatsRepository {
  public:
   virtual ~FlatsRepository() = default;
 
-  virtual QCoro::Task<FlatNewInfo> getFlatNewById(QString flatId) = 0;
+  // With the answers kept (ANSWERS_AHEAD), `shown` hears of a kept answer
+  // first; the request's value is the server's.
+  virtual QCoro::Task<FlatNewInfo> getFlatNewById(QString flatId, Shown<FlatNewInfo> shown = {}) = 0;
   // Reads `filter` before it returns; the caller may change it afterwards.
-  virtual QCoro::Task<std::vector<FlatNewInfo>> getApartmentFilter(const FilterModel& filter) = 0;
-  virtual QCoro::Task<std::vector<FlatNewInfo>> getAllSections() = 0;
+  virtual QCoro::Task<std::vector<FlatNewInfo>> getApartmentFilter(const FilterModel& filter,
+                                                                   Shown<std::vector<FlatNewInfo>> shown = {}) = 0;
+  virtual QCoro::Task<std::vector<FlatNewInfo>> getAllSections(Shown<std::vector<FlatNewInfo>> shown = {}) = 0;
   // Null when the server had no facets to give.
-  virtual QCoro::Task<FilterDataModelPtr> getFilterData() = 0;
+  virtual QCoro::Task<FilterDataModelPtr> getFilterData(Shown<FilterDataModelPtr> shown = {}) = 0;
 };
 
 class FlatsRepositoryImpl : public FlatsRepository {
  public:
   explicit FlatsRepositoryImpl(std::shared_ptr<DataApiFlatsSource> source);
 
-  QCoro::Task<FlatNewInfo> getFlatNewById(QString flatId) override;
-  QCoro::Task<std::vector<FlatNewInfo>> getApartmentFilter(const FilterModel& filter) override;
-  QCoro::Task<std::vector<FlatNewInfo>> getAllSections() override;
-  QCoro::Task<FilterDataModelPtr> getFilterData() override;
+  QCoro::Task<FlatNewInfo> getFlatNewById(QString flatId, Shown<FlatNewInfo> shown = {}) override;
+  QCoro::Task<std::vector<FlatNewInfo>> getApartmentFilter(const FilterModel& filter,
+                                                           Shown<std::vector<FlatNewInfo>> shown = {}) override;
+  QCoro::Task<std::vector<FlatNewInfo>> getAllSections(Shown<std::vector<FlatNewInfo>> shown = {}) override;
+  QCoro::Task<FilterDataModelPtr> getFilterData(Shown<FilterDataModelPtr> shown = {}) override;
 
  private:
   std::shared_ptr<DataApiFlatsSource> source_;

@@ -6,12 +6,14 @@ HouseRepositoryImpl::HouseRepositoryImpl(std::shared_ptr<HouseApiDataSource> sou
 
 QCoro::Task<std::vector<InfoHouse>> HouseRepositoryImpl::getHouse() { return source_->getHouse(); }
 
-QCoro::Task<std::vector<Floorinfo>> HouseRepositoryImpl::getFloorsData(Sections section) {
-  return source_->getFloorsData(section);
+QCoro::Task<std::vector<Floorinfo>> HouseRepositoryImpl::getFloorsData(Sections section,
+                                                                       Shown<std::vector<Floorinfo>> shown) {
+  return source_->getFloorsData(section, std::move(shown));
 }
 
-QCoro::Task<InfoApartmentPtr> HouseRepositoryImpl::getAppartamentsFloorByIdFloor(QString idFloor, Sections section) {
-  return source_->getAppartamentsFloorByIdFloor(std::move(idFloor), section);
+QCoro::Task<InfoApartmentPtr> HouseRepositoryImpl::getAppartamentsFloorByIdFloor(QString idFloor, Sections section,
+                                                                                 Shown<InfoApartmentPtr> shown) {
+  return source_->getAppartamentsFloorByIdFloor(std::move(idFloor), section, std::move(shown));
 }
 
 }  // namespace tovak

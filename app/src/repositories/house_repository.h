@@ -14,8 +14,12 @@ class HouseRepository {
   virtual ~HouseRepository() = default;
 
   virtual QCoro::Task<std::vector<InfoHouse>> getHouse() = 0;
-  virtual QCoro::Task<std::vector<Floorinfo>> getFloorsData(Sections section) = 0;
-  virtual QCoro::Task<InfoApartmentPtr> getAppartamentsFloorByIdFloor(QString idFloor, Sections section) = 0;
+  // With the answers kept (ANSWERS_AHEAD), `shown` hears of a kept answer
+  // first; the request's value is the server's.
+  virtual QCoro::Task<std::vector<Floorinfo>> getFloorsData(Sections section,
+                                                            Shown<std::vector<Floorinfo>> shown = {}) = 0;
+  virtual QCoro::Task<InfoApartmentPtr> getAppartamentsFloorByIdFloor(QString idFloor, Sections section,
+                                                                      Shown<InfoApartmentPtr> shown = {}) = 0;
 };
 
 class HouseRepositoryImpl : public HouseRepository {
@@ -23,8 +27,9 @@ class HouseRepositoryImpl : public HouseRepository {
   explicit HouseRepositoryImpl(std::shared_ptr<HouseApiDataSource> source);
 
   QCoro::Task<std::vector<InfoHouse>> getHouse() override;
-  QCoro::Task<std::vector<Floorinfo>> getFloorsData(Sections section) override;
-  QCoro::Task<InfoApartmentPtr> getAppartamentsFloorByIdFloor(QString idFloor, Sections section) override;
+  QCoro::Task<std::vector<Floorinfo>> getFloorsData(Sections section, Shown<std::vector<Floorinfo>> shown = {}) override;
+  QCoro::Task<InfoApartmentPtr> getAppartamentsFloorByIdFloor(QString idFloor, Sections section,
+                                                              Shown<InfoApartmentPtr> shown = {}) override;
 
  private:
   std::shared_ptr<HouseApiDataSource> source_;

@@ -11,6 +11,7 @@
 #include "src/repositories/house_repository.h"
 
 #include "sales_server_on_loopback.h"
+#include "state_recorder.h"
 #include "support/event_loop.h"
 #include "support/loopback_server.h"
 #include "support/samples.h"
@@ -22,16 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <typename State>
-class Recorder {
- public:
-  template <typename Holder>
-  explicit Recorder(Holder& holder) : subscription_(holder.watch([this](const State& s) { states.push_back(s); })) {}
-  std::vector<State> states;
-
- private:
-  Subscription subscription_;
-};
+using test::Recorder;
 
 class SearchStateTest : public ::testing::Test, protected test::SalesServerOnLoopback {
  protected:

@@ -26,9 +26,34 @@ QueryValue orEmpty(const std::optional<T>& value) {
   return QString();
 }
 
+FlatNewInfo flatFrom(const HttpResponse& response) {
+  if (response.statusCode != 200) throw HttpError::wrapping(QString());
+  // The parser refuses an answer that is not an object.
+  return FlatNewInfo::fromJson(response.data);
+}
+
+std::vector<FlatNewInfo> flatsFrom(const HttpResponse& response) {
+  if (response.statusCode != 200) return {};
+  return *Newflatinfo::fromJson(response.data).results;
+}
+
+FilterDataModelPtr facetsFrom(const HttpResponse& response) {
+  if (response.statusCode != 200) return FilterDataModelPtr();
+  const std::string text = response.data.dump();
+  // The whole answer goes to the log first, so a facet list the dialog cannot
+  // use can be read there.
+  qCInfo(lcHttp).noquote() << QString::fromStdString(text);
+  return filterDataModelFromJson(text);
+}
+
 }  // namespace
 
-DataApiFlatsSource::DataApiFlatsSource(HttpClient& client) : client_(client) {}
+DataApiFlatsSource::DataApiFlatsSource(HttpClient& client, KeptAnswers* kept) : client_(client), kept_(kept) {}
+
+template <typename T, typename Interpret>
+QCoro::Task<T> DataApiFlatsSource::reportingClientErrors(ServerRequest request, Interpret interpret, Shown<T> shown) {
+  return answered(client_, kept_, std::move(request), interpret, std::move(shown), LoggedAsClientError());
+}
 
 QString DataApiFlatsSource::_createQueryString(const FilterModel::RoomKeys& list) {
   QString text;
@@ -40,19 +65,13 @@ QString DataApiFlatsSource::_createQueryString(const FilterModel::RoomKeys& list
   return text;
 }
 
-QCoro::Task<FlatNewInfo> DataApiFlatsSource::getNewFlatById(QString flatId) {
+ServerRequest DataApiFlatsSource::flatRequest(const QString& flatId) {
   // The identifier is one path segment, whatever characters it holds.
-  const QString path = QStringLiteral("/flats/") + QString::fromLatin1(QUrl::toPercentEncoding(flatId));
-  const HttpResponse response = co_await getReportingClientErrors(client_, path, withFixedParameters());
-  if (response.statusCode != 200) throw HttpError::wrapping(QString());
-  // The parser refuses an answer that is not an object.
-  co_return FlatNewInfo::fromJson(response.data);
+  return {QStringLiteral("/flats/") + QString::fromLatin1(QUrl::toPercentEncoding(flatId)), withFixedParameters()};
 }
 
-QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getApartmentFilter(const FilterModel& filter) {
-  // Built here, before the first wait, so later changes to the filter do not
-  // reach this request.
-  return getFlatList(withFixedParameters({
+ServerRequest DataApiFlatsSource::apartmentFilterRequest(const FilterModel& filter) {
+  return {QStringLiteral("/flats"), withFixedParameters({
       {QStringLiteral("room"), _createQueryString(filter.roomKeys)},
       {QStringLiteral("building"), QString()},
       {QStringLiteral("floor_0"), orEmpty(filter.floorFrom)},
@@ -60,41 +79,46 @@ QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getApartmentFilter(con
       {QStringLiteral("price_0"), orEmpty(filter.priceFrom)},
       {QStringLiteral("price_1"), orEmpty(filter.priceTo)},
       {QStringLiteral("euro"), filter.euroLayout ? QueryValue(kEuroLayout) : QueryValue(QString())},
-  }));
+  })};
 }
 
-QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getAllSections() {
-  return getFlatList(withFixedParameters({{QStringLiteral("limit"), kFirstPageSize}}));
+ServerRequest DataApiFlatsSource::allSectionsRequest() {
+  return {QStringLiteral("/flats"), withFixedParameters({{QStringLiteral("limit"), kFirstPageSize}})};
+}
+
+QCoro::Task<FlatNewInfo> DataApiFlatsSource::getNewFlatById(QString flatId, Shown<FlatNewInfo> shown) {
+  return reportingClientErrors(flatRequest(flatId), &flatFrom, std::move(shown));
+}
+
+QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getApartmentFilter(const FilterModel& filter,
+                                                                             Shown<std::vector<FlatNewInfo>> shown) {
+  // Built here, before the first wait, so later changes to the filter do not
+  // reach this request.
+  return getFlatList(apartmentFilterRequest(filter), std::move(shown));
+}
+
+QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getAllSections(Shown<std::vector<FlatNewInfo>> shown) {
+  return getFlatList(allSectionsRequest(), std::move(shown));
 }
 
 QCoro::Task<Newflatinfo> DataApiFlatsSource::getAllSectionsPage(QString address) {
-  // Named before the waits: GCC 12 cannot keep a string literal alive across co_await.
-  const QString path = QStringLiteral("/flats");
-  Query query = withFixedParameters({{QStringLiteral("limit"), kFirstPageSize}});
+  ServerRequest first = allSectionsRequest();
   HttpResponse response;
   if (address.isEmpty())
-    response = co_await client_.get(path, std::move(query));
+    response = co_await client_.get(std::move(first.path), std::move(first.query));
   else
     response = co_await client_.getJson(QUrl(address));
   co_return Newflatinfo::fromJson(response.data);
 }
 
-QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getFlatList(Query query) {
-  const HttpResponse response = co_await getReportingClientErrors(client_, QStringLiteral("/flats"), std::move(query));
-  if (response.statusCode != 200) co_return {};
-  const Newflatinfo page = Newflatinfo::fromJson(response.data);
-  co_return *page.results;
+QCoro::Task<std::vector<FlatNewInfo>> DataApiFlatsSource::getFlatList(ServerRequest request,
+                                                                      Shown<std::vector<FlatNewInfo>> shown) {
+  return reportingClientErrors(std::move(request), &flatsFrom, std::move(shown));
 }
 
-QCoro::Task<FilterDataModelPtr> DataApiFlatsSource::getFilterData() {
-  const HttpResponse response =
-      co_await getReportingClientErrors(client_, QStringLiteral("/floors/facets"), withFixedParameters());
-  if (response.statusCode != 200) co_return FilterDataModelPtr();
-  const std::string text = response.data.dump();
-  // The whole answer goes to the log first, so a facet list the dialog cannot
-  // use can be read there.
-  qCInfo(lcHttp).noquote() << QString::fromStdString(text);
-  co_return filterDataModelFromJson(text);
+QCoro::Task<FilterDataModelPtr> DataApiFlatsSource::getFilterData(Shown<FilterDataModelPtr> shown) {
+  return reportingClientErrors(ServerRequest{QStringLiteral("/floors/facets"), withFixedParameters()}, &facetsFrom,
+                               std::move(shown));
 }
 
 }  // namespace tovak

@@ -18,66 +18,81 @@ Query housesQuery() {
   return {{QStringLiteral("filter_type"), QStringLiteral("price")}, {QStringLiteral("complex"), kComplex}};
 }
 
-Query floorsQuery(Sections section) {
-  return {
+void logFloorApartmentsFailure(const HttpError& error) {
+  qCWarning(lcHttp).noquote() << QStringLiteral("[ getAppartamentsFloorByNumberFloor --- ") + error.toString() +
+                                     QStringLiteral(" ---]");
+}
+
+std::vector<InfoHouse> housesFrom(const HttpResponse& response) {
+  if (response.statusCode != 200) return {};
+  return infoHouseFromJson(response.data.dump());
+}
+
+std::vector<Floorinfo> floorsFrom(const HttpResponse& response) {
+  if (response.statusCode != 200) return {};
+  return infolistFloorsJson(response.data);
+}
+
+InfoApartmentPtr floorFrom(const HttpResponse& response) {
+  if (response.statusCode != 200) throw PlainError();
+  return InfoApartment::fromJson(response.data);
+}
+
+}  // namespace
+
+ServerRequest HouseApiDataSource::floorsRequest(Sections section) {
+  return {QStringLiteral("/floors"), {
       {QStringLiteral("order"), QStringLiteral("actual_price")},
       {QStringLiteral("project"), QStringLiteral("dom-na-tovak")},
       {QStringLiteral("phase"), QString()},
       {QStringLiteral("building"), kBuilding},
       {QStringLiteral("building_group"), kBuildingGroup},
       {QStringLiteral("section"), sectionServerNumber(section)},
-  };
+  }};
 }
 
-Query floorApartmentsQuery(const QString& idFloor, Sections section) {
-  return {
+ServerRequest HouseApiDataSource::floorApartmentsRequest(const QString& idFloor, Sections section) {
+  return {QStringLiteral("/floors_masterplan_redesign"), {
       {QStringLiteral("filter_type"), QStringLiteral("price")},
       {QStringLiteral("project"), QStringLiteral("dom-na-tovak")},
       {QStringLiteral("section"), sectionServerNumber(section)},
       {QStringLiteral("floor_id"), idFloor},
       // Spelt this way, and sent as text, as the server expects it here.
       {QStringLiteral("bulding"), QString::number(kBuilding)},
-  };
+  }};
 }
 
-void logFloorApartmentsFailure(const HttpError& error) {
-  qCWarning(lcHttp).noquote() << QStringLiteral("[ getAppartamentsFloorByNumberFloor --- ") + error.toString() +
-                                     QStringLiteral(" ---]");
-}
-
-}  // namespace
-
-HouseApiDataSource::HouseApiDataSource(HttpClient& client) : client_(client) {}
+HouseApiDataSource::HouseApiDataSource(HttpClient& client, KeptAnswers* kept) : client_(client), kept_(kept) {}
 
 QCoro::Task<std::vector<InfoHouse>> HouseApiDataSource::getHouse() {
-  const HttpResponse response =
-      co_await getReportingClientErrors(client_, QStringLiteral("/building_groups"), housesQuery());
-  if (response.statusCode != 200) co_return {};
-  co_return infoHouseFromJson(response.data.dump());
+  // No screen shows the houses: never kept.
+  return answered(client_, nullptr, ServerRequest{QStringLiteral("/building_groups"), housesQuery()}, &housesFrom,
+                  Shown<std::vector<InfoHouse>>(), LoggedAsClientError());
 }
 
-QCoro::Task<std::vector<Floorinfo>> HouseApiDataSource::getFloorsData(Sections section) {
+QCoro::Task<std::vector<Floorinfo>> HouseApiDataSource::getFloorsData(Sections section,
+                                                                      Shown<std::vector<Floorinfo>> shown) {
+  // Started before the wait: GCC 12 destroys a temporary in a co_await's
+  // full expression twice.
+  QCoro::Task<std::vector<Floorinfo>> answer =
+      answered(client_, kept_, floorsRequest(section), &floorsFrom, std::move(shown));
   try {
-    const HttpResponse response = co_await client_.get(QStringLiteral("/floors"), floorsQuery(section));
-    if (response.statusCode != 200) co_return {};
-    co_return infolistFloorsJson(response.data);
+    co_return co_await std::move(answer);
   } catch (const std::exception& error) {
     // Parse errors too: the floor picker treats every failure alike.
     throw loggedClientError(errorText(error));
   }
 }
 
-QCoro::Task<InfoApartmentPtr> HouseApiDataSource::getAppartamentsFloorByIdFloor(QString idFloor, Sections section) {
-  HttpResponse response;
-  try {
-    response =
-        co_await client_.get(QStringLiteral("/floors_masterplan_redesign"), floorApartmentsQuery(idFloor, section));
-  } catch (const HttpError& error) {
-    logFloorApartmentsFailure(error);
-    throw PlainError();
-  }
-  if (response.statusCode != 200) throw PlainError();
-  co_return InfoApartment::fromJson(response.data);
+QCoro::Task<InfoApartmentPtr> HouseApiDataSource::getAppartamentsFloorByIdFloor(QString idFloor, Sections section,
+                                                                                Shown<InfoApartmentPtr> shown) {
+  // A status from 201 to 299 raises PlainError, unlogged; a parse error
+  // passes unchanged.
+  return answered(client_, kept_, floorApartmentsRequest(idFloor, section), &floorFrom, std::move(shown),
+                  [](const HttpError& error) {
+                    logFloorApartmentsFailure(error);
+                    throw PlainError();
+                  });
 }
 
 }  // namespace tovak

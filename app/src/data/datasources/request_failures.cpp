@@ -11,12 +11,4 @@ HttpError loggedClientError(const QString& text) {
   return HttpError::wrapping(text);
 }
 
-QCoro::Task<HttpResponse> getReportingClientErrors(HttpClient& client, QString path, Query query) {
-  try {
-    co_return co_await client.get(std::move(path), std::move(query));
-  } catch (const HttpError& error) {
-    throw loggedClientError(error.toString());
-  }
-}
-
 }  // namespace tovak

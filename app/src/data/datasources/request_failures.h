@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 #include <exception>
 
 namespace tovak {
@@ -20,8 +18,9 @@ QString errorText(const std::exception& error);
 // Writes "[--- " + text + " ---]" and gives the fresh client error to raise.
 HttpError loggedClientError(const QString& text);
 
-// GET through `client`; a client error is logged and raised as a fresh client
-// error. Any other status from 200 to 299 comes back for the caller to judge.
-QCoro::Task<HttpResponse> getReportingClientErrors(HttpClient& client, QString path, Query query);
+// A request's failure logged, and raised as a fresh client error.
+struct LoggedAsClientError {
+  [[noreturn]] void operator()(const HttpError& error) const { throw loggedClientError(error.toString()); }
+};
 
 }  // namespace tovak

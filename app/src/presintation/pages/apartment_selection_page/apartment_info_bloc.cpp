@@ -5,8 +5,9 @@
 
 namespace tovak {
 
-ApartmentInfoBloc::ApartmentInfoBloc(std::shared_ptr<FlatsRepository> flats, std::shared_ptr<HouseRepository> houses)
-    : Bloc(ApartmentInfoInitial{}), flats_(std::move(flats)), houses_(std::move(houses)) {
+ApartmentInfoBloc::ApartmentInfoBloc(std::shared_ptr<FlatsRepository> flats, std::shared_ptr<HouseRepository> houses,
+                                     Lists lists)
+    : Bloc(ApartmentInfoInitial{}), flats_(std::move(flats)), houses_(std::move(houses)), lists_(lists) {
   on<QueryApartmentsInfo>(&ApartmentInfoBloc::onQueryApartmentsInfo);
   on<FilterApartmentInfo>(&ApartmentInfoBloc::onFilterApartmentInfo);
   on<GetFlatNewInfoByIdEvent>(&ApartmentInfoBloc::onGetFlatNewInfoById);
@@ -18,25 +19,48 @@ ApartmentInfoBloc::ApartmentInfoBloc(std::shared_ptr<FlatsRepository> flats, std
   on<FilterUserDataLoad>(&ApartmentInfoBloc::onFilterUserDataLoad);
 }
 
-// List requests catch nothing: a failure is reported as unhandled and the
-// holder stays loading until the next list request.
 QCoro::Task<void> ApartmentInfoBloc::onQueryApartmentsInfo(QueryApartmentsInfo) {
-  emit(LoadingApartmentState{});
-  std::vector<FlatNewInfo> flats = co_await flats_->getAllSections();
-  emit(LoadedApartmentState{std::move(flats)});
+  return loadList([flats = flats_](Shown<std::vector<FlatNewInfo>> shown) {
+    return flats->getAllSections(std::move(shown));
+  });
 }
 
 QCoro::Task<void> ApartmentInfoBloc::onFilterApartmentInfo(FilterApartmentInfo) {
-  emit(LoadingApartmentState{});
   // The request reads the choices as they are now; later changes do not reach it.
-  std::vector<FlatNewInfo> flats = co_await flats_->getApartmentFilter(*filter_);
-  emit(LoadedApartmentState{std::move(flats)});
+  return loadList([flats = flats_, filter = filter_](Shown<std::vector<FlatNewInfo>> shown) {
+    return flats->getApartmentFilter(*filter, std::move(shown));
+  });
+}
+
+// List requests catch nothing: a failure is reported as unhandled and the
+// holder stays loading until the next list request.
+QCoro::Task<void> ApartmentInfoBloc::loadList(AskList ask) {
+  const std::uint64_t asked = ++listsAsked_;
+  const auto current = [this, asked] { return lists_ == Lists::lastAnswered || asked == listsAsked_; };
+  bool keptComing = false;
+  QCoro::Task<std::vector<FlatNewInfo>> answer = ask(Shown<std::vector<FlatNewInfo>>{
+      [&keptComing] { keptComing = true; },
+      [this, current, asked](std::vector<FlatNewInfo> kept) {
+        if (current()) emit(LoadedApartmentState{std::move(kept), asked});
+      }});
+  if (!keptComing) emit(LoadingApartmentState{});
+  try {
+    std::vector<FlatNewInfo> flats = co_await std::move(answer);
+    if (current()) emit(LoadedApartmentState{std::move(flats), asked});
+  } catch (...) {
+    if (keptComing && current()) emit(LoadingApartmentState{});
+    throw;
+  }
 }
 
 QCoro::Task<void> ApartmentInfoBloc::onGetFlatNewInfoById(GetFlatNewInfoByIdEvent event) {
-  emit(LoadingApartmentState{});
+  bool keptComing = false;
+  QCoro::Task<FlatNewInfo> answer = flats_->getFlatNewById(
+      event.flatId, Shown<FlatNewInfo>{[&keptComing] { keptComing = true; },
+                                       [this](FlatNewInfo kept) { emit(GetFlatNewInfoState{std::move(kept)}); }});
+  if (!keptComing) emit(LoadingApartmentState{});
   try {
-    FlatNewInfo flat = co_await flats_->getFlatNewById(event.flatId);
+    FlatNewInfo flat = co_await std::move(answer);
     emit(GetFlatNewInfoState{std::move(flat)});
   } catch (...) {
     emit(FloorErrorState{});
@@ -44,8 +68,13 @@ QCoro::Task<void> ApartmentInfoBloc::onGetFlatNewInfoById(GetFlatNewInfoByIdEven
 }
 
 QCoro::Task<void> ApartmentInfoBloc::onGetApartamentsByIdFloor(GetApartamentsByIdFloorFilter event) {
+  // Started before the wait: GCC 12 destroys a temporary in a co_await's
+  // full expression twice.
+  QCoro::Task<InfoApartmentPtr> answer = houses_->getAppartamentsFloorByIdFloor(
+      event.idFloor, event.sections,
+      Shown<InfoApartmentPtr>{{}, [this](InfoApartmentPtr kept) { emit(FloorInfoState{std::move(kept)}); }});
   try {
-    InfoApartmentPtr floor = co_await houses_->getAppartamentsFloorByIdFloor(event.idFloor, event.sections);
+    InfoApartmentPtr floor = co_await std::move(answer);
     emit(FloorInfoState{std::move(floor)});
   } catch (...) {
     emit(FloorErrorState{});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/data/datasources/answered.h"
 #include "src/domain/models/filter_model.h"
 #include "src/domain/models/flat_new_info.h"
 #include "src/domain/models/info_apartment.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -76,7 +78,10 @@ struct LoadingApartmentState {
 };
 struct LoadedApartmentState {
   std::vector<FlatNewInfo> flats;
-  bool operator==(const LoadedApartmentState&) const = default;
+  // Which list request of the holder it answers (its kept answer and the
+  // server's share it); not compared.
+  std::uint64_t asked = 0;
+  bool operator==(const LoadedApartmentState& other) const { return flats == other.flats; }
 };
 struct GetFlatNewInfoState {
   FlatNewInfo flat;
@@ -98,10 +103,20 @@ using ApartmentInfoState = std::variant<ApartmentInfoInitial, LoadingApartmentSt
                                         GetFlatNewInfoState, FloorInfoState, FloorErrorState, LoadedFilterUserDataState>;
 
 // Loads apartment lists (all or filtered), one apartment, or one floor's
-// apartments, and keeps the visitor's filter choices in memory.
+// apartments, and keeps the visitor's filter choices in memory. With the
+// answers kept (ANSWERS_AHEAD) a kept answer is emitted at once, in place of
+// the loading state, and the server's follows where it differs; a failure
+// after a kept answer emits what the failure emits without one.
 class ApartmentInfoBloc : public Bloc<ApartmentInfoEvent, ApartmentInfoState> {
  public:
-  ApartmentInfoBloc(std::shared_ptr<FlatsRepository> flats, std::shared_ptr<HouseRepository> houses);
+  // Which list stays when two list requests overlap.
+  enum class Lists {
+    lastAnswered,  // the one the server answered last
+    lastAsked,     // the one asked for last; an older one's answers are dropped
+  };
+
+  ApartmentInfoBloc(std::shared_ptr<FlatsRepository> flats, std::shared_ptr<HouseRepository> houses,
+                    Lists lists = Lists::lastAnswered);
 
   const FilterModel& filter() const { return *filter_; }
 
@@ -115,10 +130,15 @@ class ApartmentInfoBloc : public Bloc<ApartmentInfoEvent, ApartmentInfoState> {
   QCoro::Task<void> onFilterFloorSave(FilterFloorSave event);
   QCoro::Task<void> onFilterSortListSave(FilterSortListSave event);
   QCoro::Task<void> onFilterUserDataLoad(FilterUserDataLoad event);
+  // One list request: `ask` starts it with what is to be told of a kept answer.
+  using AskList = std::function<QCoro::Task<std::vector<FlatNewInfo>>(Shown<std::vector<FlatNewInfo>>)>;
+  QCoro::Task<void> loadList(AskList ask);
 
   std::shared_ptr<FilterModel> filter_ = std::make_shared<FilterModel>();
   std::shared_ptr<FlatsRepository> flats_;
   std::shared_ptr<HouseRepository> houses_;
+  const Lists lists_;
+  std::uint64_t listsAsked_ = 0;
 };
 
 }  // namespace tovak

@@ -3,6 +3,9 @@
 #include "src/domain/models/realty_class.h"
 #include "src/presintation/shared/apartment_card_texts.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tovak {
 
 namespace apartment_list {
@@ -26,10 +29,28 @@ QString countText(std::size_t count) { return QString::number(count) + QStringLi
 
 }  // namespace apartment_list
 
-void ApartmentListModel::setFlats(std::vector<FlatNewInfo> flats) {
-  beginResetModel();
-  flats_ = std::move(flats);
-  endResetModel();
+void ApartmentListModel::setFlats(std::vector<FlatNewInfo> flats, Change change) {
+  if (change == Change::newList) {
+    beginResetModel();
+    flats_ = std::move(flats);
+    endResetModel();
+    return;
+  }
+  const int before = rowCount();
+  const int after = static_cast<int>(flats.size());
+  if (after < before) {
+    beginRemoveRows({}, after, before - 1);
+    flats_.resize(static_cast<std::size_t>(after));
+    endRemoveRows();
+  }
+  const int common = std::min(before, after);
+  for (int row = 0; row < common; ++row) flats_[static_cast<std::size_t>(row)] = flats[static_cast<std::size_t>(row)];
+  if (common > 0) Q_EMIT dataChanged(index(0), index(common - 1));
+  if (after > before) {
+    beginInsertRows({}, before, after - 1);
+    flats_.insert(flats_.end(), std::make_move_iterator(flats.begin() + before), std::make_move_iterator(flats.end()));
+    endInsertRows();
+  }
 }
 
 int ApartmentListModel::rowCount(const QModelIndex& parent) const {

@@ -44,8 +44,13 @@ class ApartmentListModel : public QAbstractListModel {
     HasBalconyRole,
   };
 
+  // How a new list takes the old one's place: as a new list (the view starts
+  // at its top), or row by row, so that the view stays where it stands (a
+  // list checked again with the server).
+  enum class Change { newList, inPlace };
+
   using QAbstractListModel::QAbstractListModel;
-  void setFlats(std::vector<FlatNewInfo> flats);
+  void setFlats(std::vector<FlatNewInfo> flats, Change change = Change::newList);
   const std::vector<FlatNewInfo>& flats() const { return flats_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;

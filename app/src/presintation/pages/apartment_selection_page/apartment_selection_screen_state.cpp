@@ -5,6 +5,7 @@
 #include "filter_labels.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
+#include "services/answers_ahead/answers_ahead.h"
 #include "services/visit_log/visit_log.h"
 
 namespace tovak {
@@ -25,6 +26,7 @@ void ApartmentSelectionScreenState::attach(ServiceScope& scope, Router& router) 
   router_ = &router;
   bloc_ = scope.get<ApartmentInfoBloc>();
   if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
+  if (scope.provides<AnswersAhead>()) ahead_ = scope.get<AnswersAhead>();
   if (visitLog_) visitLog_->listOpened();
   screenScope_ = std::make_unique<ServiceScope>(&scope);
   screenScope_->provide<ApartmentSortCubit>([](ServiceScope&) { return std::make_shared<ApartmentSortCubit>(); });
@@ -53,8 +55,14 @@ void ApartmentSelectionScreenState::onState(const ApartmentInfoState& state) {
   const auto* loaded = std::get_if<LoadedApartmentState>(&state);
   const bool loading = loaded == nullptr;
   if (loaded) {
+    // The server's answer in place of the kept one of the same request
+    // changes the list where the visitor stands.
+    const bool checkedAgain = loaded->asked != 0 && loaded->asked == receivedFor_;
     received_ = loaded->flats;
-    showSorted();
+    receivedFor_ = loaded->asked;
+    showSorted(checkedAgain ? ApartmentListModel::Change::inPlace : ApartmentListModel::Change::newList);
+    // The first entries' cards are the list's next step.
+    if (ahead_) ahead_->listShown(apartments_.flats());
   }
   if (loading != loading_) {
     loading_ = loading;
@@ -62,8 +70,8 @@ void ApartmentSelectionScreenState::onState(const ApartmentInfoState& state) {
   }
 }
 
-void ApartmentSelectionScreenState::showSorted() {
-  apartments_.setFlats(sortedByPrice(received_, sort_ ? sort_->state() : 0));
+void ApartmentSelectionScreenState::showSorted(ApartmentListModel::Change change) {
+  apartments_.setFlats(sortedByPrice(received_, sort_ ? sort_->state() : 0), change);
   Q_EMIT listChanged();
 }
 

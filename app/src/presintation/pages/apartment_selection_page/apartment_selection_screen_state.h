@@ -14,6 +14,7 @@
 
 namespace tovak {
 
+class AnswersAhead;
 class ApartmentSortCubit;
 class Router;
 class ServiceScope;
@@ -59,7 +60,7 @@ class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
  private:
   void attach(ServiceScope& scope, Router& router);
   void onState(const ApartmentInfoState& state);
-  void showSorted();
+  void showSorted(ApartmentListModel::Change change = ApartmentListModel::Change::newList);
   // The model shows the listed apartments, in the order shown.
   void lightShown();
 
@@ -68,9 +69,11 @@ class ApartmentSelectionScreenState : public QObject, public QQmlParserStatus {
   std::unique_ptr<ServiceScope> screenScope_;
   std::shared_ptr<ApartmentSortCubit> sort_;
   std::shared_ptr<VisitLog> visitLog_;
+  std::shared_ptr<AnswersAhead> ahead_;  // none without ANSWERS_AHEAD
   Subscription subscription_;
   Subscription sortSubscription_;
   std::vector<FlatNewInfo> received_;
+  std::uint64_t receivedFor_ = 0;  // the list request it answers
   bool loading_ = true;
   MirroredPage mirrored_;
   ApartmentListModel apartments_;

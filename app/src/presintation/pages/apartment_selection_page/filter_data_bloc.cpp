@@ -10,9 +10,21 @@ FilterDataBloc::FilterDataBloc(std::shared_ptr<FlatsRepository> flats)
 }
 
 QCoro::Task<void> FilterDataBloc::onRequestFilterData(RequestFilterData) {
-  emit(FilterDataLoading{});
-  FilterDataModelPtr facets = co_await flats_->getFilterData();
-  if (facets) emit(FilterDataLoaded{std::move(facets)});
+  bool keptComing = false;
+  QCoro::Task<FilterDataModelPtr> answer = flats_->getFilterData(Shown<FilterDataModelPtr>{
+      [&keptComing] { keptComing = true; },
+      [this](FilterDataModelPtr kept) {
+        if (kept) emit(FilterDataLoaded{std::move(kept)});
+      }});
+  if (!keptComing) emit(FilterDataLoading{});
+  try {
+    FilterDataModelPtr facets = co_await std::move(answer);
+    // Nothing after a kept model: the one shown stays.
+    if (facets) emit(FilterDataLoaded{std::move(facets)});
+  } catch (...) {
+    if (keptComing) emit(FilterDataLoading{});
+    throw;
+  }
 }
 
 }  // namespace tovak

@@ -26,7 +26,9 @@ struct FilterDataLoaded {
 using FilterDataState = std::variant<FilterDataInitial, FilterDataLoading, FilterDataLoaded>;
 
 // Loads the search facets the filter dialog builds its controls from. An
-// answer without a model, or a failure, leaves it loading.
+// answer without a model, or a failure, leaves it loading. With the answers
+// kept (ANSWERS_AHEAD), a kept model is emitted at once, in place of the
+// loading state.
 class FilterDataBloc : public Bloc<FilterDataEvent, FilterDataState> {
  public:
   explicit FilterDataBloc(std::shared_ptr<FlatsRepository> flats);

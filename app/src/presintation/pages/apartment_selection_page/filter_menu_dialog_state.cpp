@@ -6,6 +6,7 @@
 #include "filter_labels.h"
 #include "log/log.h"
 #include "scope/service_scope.h"
+#include "services/answers_ahead/answers_ahead.h"
 #include "services/visit_log/visit_log.h"
 
 #include <QQmlEngine>
@@ -29,6 +30,12 @@ void FilterMenuDialogState::attach(ServiceScope& scope) {
   facets_ = scope.get<FilterDataBloc>();
   sort_ = scope.get<ApartmentSortCubit>();
   if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
+  if (scope.provides<AnswersAhead>()) {
+    ahead_ = scope.get<AnswersAhead>();
+    still_.setSingleShot(true);
+    still_.setInterval(kStill);
+    connect(&still_, &QTimer::timeout, this, [this] { ahead_->filterStill(bloc_->filter()); });
+  }
   // The order the list is shown in, so that the row names what the visitor sees.
   sortKey_ = sort_->state();
   blocSubscription_ = bloc_->watch([this](const ApartmentInfoState& state) {
@@ -77,6 +84,15 @@ void FilterMenuDialogState::onFacets(const FilterDataState& state) {
     rooms_->restore(*saved_);
     price_->restore(*saved_);
     floor_->restore(*saved_);
+  }
+  if (ahead_) {
+    // Every change of a row's values starts the stretch again; the restored
+    // values count as the first.
+    const auto moved = [this] { still_.start(); };
+    connect(rooms_.get(), &QAbstractItemModel::dataChanged, this, moved);
+    connect(price_.get(), &FilterRangeRow::changed, this, moved);
+    connect(floor_.get(), &FilterRangeRow::changed, this, moved);
+    still_.start();
   }
   // The sort row is built with the others and announces its key.
   bloc_->add(FilterSortListSave{sortKey_});

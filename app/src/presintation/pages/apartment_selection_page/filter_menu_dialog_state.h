@@ -7,12 +7,15 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <memory>
 
 namespace tovak {
 
+class AnswersAhead;
 class ApartmentSortCubit;
 class ServiceScope;
 class ApartmentSelectionScreenState;
@@ -21,7 +24,8 @@ class VisitLog;
 // The filter dialog (FilterMenuDialog): asks for the facets and for the
 // choices saved in earlier openings, builds its rows from the facets at their
 // fixed places in the list, and on closing asks the root holder for the
-// filtered list.
+// filtered list. With the answers ahead (ANSWERS_AHEAD), values that stood
+// still for kStill have their list fetched before the dialog closes.
 class FilterMenuDialogState : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
@@ -41,6 +45,7 @@ class FilterMenuDialogState : public QObject, public QQmlParserStatus {
   static constexpr std::size_t kFloorFacet = 6;
   static constexpr std::size_t kRoomFacet = 14;
   static constexpr std::size_t kPriceFacet = 17;
+  static constexpr std::chrono::milliseconds kStill{300};
 
   explicit FilterMenuDialogState(QObject* parent = nullptr);
   FilterMenuDialogState(ServiceScope& scope, QObject* parent = nullptr);
@@ -82,6 +87,8 @@ class FilterMenuDialogState : public QObject, public QQmlParserStatus {
   std::unique_ptr<FilterRoomWidgetState> rooms_;
   std::unique_ptr<FilterPriceWidgetState> price_;
   std::unique_ptr<FilterFloorWidgetState> floor_;
+  std::shared_ptr<AnswersAhead> ahead_;  // none without ANSWERS_AHEAD
+  QTimer still_;
 };
 
 }  // namespace tovak

@@ -4,6 +4,7 @@
 #include "log/log.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
+#include "services/answers_ahead/answers_ahead.h"
 #include "services/visit_log/visit_log.h"
 #include "src/presintation/shared/floor_plan_pictures.h"
 #include "src/repositories/house_repository.h"
@@ -42,6 +43,7 @@ void CardInfoState::attach(ServiceScope& scope, Router& router) {
   router_ = &router;
   tapFloor_ = scope.get<ListerTapFloorCubit>();
   if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
+  if (scope.provides<AnswersAhead>()) ahead_ = scope.get<AnswersAhead>();
   floorsCubit_ = std::make_shared<GetFloorsInfoNorvCubit>(scope.get<HouseRepository>());
   floorsSubscription_ = floorsCubit_->watch([this](const GetFloorsInfoNorvState& state) {
     const auto* arrived = std::get_if<GetingFloorsInfoNorvState>(&state);
@@ -49,6 +51,8 @@ void CardInfoState::attach(ServiceScope& scope, Router& router) {
     std::vector<Floorinfo> floors;
     for (const std::optional<Floorinfo>& floor : arrived->floors)
       if (floor) floors.push_back(*floor);
+    // The floor plans are the card's next step.
+    if (ahead_) ahead_->sectionShown(section_, floors);
     tiles_.setFloors(std::move(floors));
     if (!std::exchange(loaded_, true)) Q_EMIT loadedChanged();
   });
@@ -66,6 +70,7 @@ void CardInfoState::tapTile(int index) {
     Q_EMIT chosenFloorPlanChanged();
   }
   tapFloor_->floorTap(chosen.number, chosen.id, section_);
+  if (ahead_) ahead_->floorChosen(section_, chosen.id);
   if (visitLog_) visitLog_->floorTileTouched(section_, chosen.number, chosen.id);
 }
 

@@ -14,6 +14,7 @@
 
 namespace tovak {
 
+class AnswersAhead;
 class Router;
 class ServiceScope;
 class VisitLog;
@@ -70,6 +71,7 @@ class CardInfoState : public QObject, public QQmlParserStatus {
   Router* router_ = nullptr;
   std::shared_ptr<ListerTapFloorCubit> tapFloor_;
   std::shared_ptr<VisitLog> visitLog_;
+  std::shared_ptr<AnswersAhead> ahead_;  // none without ANSWERS_AHEAD
   std::shared_ptr<GetFloorsInfoNorvCubit> floorsCubit_;
   Subscription floorsSubscription_;
   FloorTilesModel tiles_;

@@ -17,9 +17,27 @@ void GetFloorsInfoNorvCubit::queryGetFloorsMenu(Sections section) {
 }
 
 QCoro::Task<void> GetFloorsInfoNorvCubit::query(Sections section, bool sixteenSlotForm) {
-  // A failed request raises out of here: nothing is emitted, the view keeps waiting.
-  const std::vector<Floorinfo> floors = co_await repository_->getFloorsData(section);
-  emit(GetingFloorsInfoNorvState{sixteenSlotForm ? sixteenSlots(floors) : withoutFirstFloor(floors)});
+  const auto inForm = [sixteenSlotForm](const std::vector<Floorinfo>& floors) {
+    return GetingFloorsInfoNorvState{sixteenSlotForm ? sixteenSlots(floors) : withoutFirstFloor(floors)};
+  };
+  // A failed request raises out of here: nothing is emitted, the view keeps
+  // waiting. After a kept answer, the failure puts back what was there before it.
+  const GetFloorsInfoNorvState before = state();
+  bool keptShown = false;
+  // Started before the wait: GCC 12 destroys a temporary in a co_await's
+  // full expression twice.
+  QCoro::Task<std::vector<Floorinfo>> answer = repository_->getFloorsData(
+      section, Shown<std::vector<Floorinfo>>{{}, [this, &keptShown, inForm](std::vector<Floorinfo> kept) {
+                 keptShown = true;
+                 emit(inForm(kept));
+               }});
+  try {
+    const std::vector<Floorinfo> floors = co_await std::move(answer);
+    emit(inForm(floors));
+  } catch (...) {
+    if (keptShown) emit(before);
+    throw;
+  }
 }
 
 std::vector<std::optional<Floorinfo>> GetFloorsInfoNorvCubit::sixteenSlots(const std::vector<Floorinfo>& floors) {

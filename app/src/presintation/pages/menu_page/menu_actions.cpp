@@ -4,6 +4,7 @@
 #include "log/log.h"
 #include "routers/app_router.h"
 #include "scope/service_scope.h"
+#include "services/answers_ahead/answers_ahead.h"
 #include "services/com_port_commands/color_light_cubit.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
 #include "services/gallery/gallery.h"
@@ -16,6 +17,7 @@ namespace tovak {
 MenuActions::MenuActions(ServiceScope& scope, Router& router)
     : colorLight_(scope.lazy<ColorLightCubit>()), lighting_(scope.lazy<WritePortCommandCubit>()),
       visitLog_(scope.provides<VisitLog>() ? scope.get<VisitLog>() : nullptr),
+      ahead_(scope.provides<AnswersAhead>() ? scope.get<AnswersAhead>() : nullptr),
       withGallery_(scope.provides<Gallery>()),
       router_(router) {}
 
@@ -26,7 +28,11 @@ MenuActions* MenuActions::create(QQmlEngine* engine, QJSEngine*) {
 
 void MenuActions::goHome() { router_.replace(MainRoute()); }
 
-void MenuActions::openMenu() { router_.push(MenuRoute()); }
+void MenuActions::openMenu() {
+  router_.push(MenuRoute());
+  // The search list is the menu's likeliest next step.
+  if (ahead_) ahead_->menuOpened();
+}
 
 void MenuActions::openEntry(const QString& routeName) {
   if (routeName == QLatin1String("MainRoute"))

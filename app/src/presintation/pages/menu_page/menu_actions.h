@@ -13,6 +13,7 @@ class QQmlEngine;
 
 namespace tovak {
 
+class AnswersAhead;
 class ColorLightCubit;
 class Router;
 class VisitLog;
@@ -44,6 +45,7 @@ class MenuActions : public QObject {
   ServiceScope::Lazy<ColorLightCubit> colorLight_;
   ServiceScope::Lazy<WritePortCommandCubit> lighting_;
   std::shared_ptr<VisitLog> visitLog_;  // none when VISIT_LOG is off
+  std::shared_ptr<AnswersAhead> ahead_;  // none when ANSWERS_AHEAD is off
   bool withGallery_;                    // GALLERY
   Router& router_;
 };

@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "log/log.h"
 #include "routers/app_router.h"
+#include "services/answers_ahead/answers_ahead.h"
 #include "services/com_port_commands/write_port_command_cubit.h"
 #include "services/visit_log/visit_log.h"
 #include "src/repositories/flats_repository.h"
@@ -65,6 +66,7 @@ void _SelectFlatScreenState::start(ServiceScope& scope, Router& router) {
   lighting_ = scope.lazy<WritePortCommandCubit>();
   if (scope.provides<ModelMirror>()) mirrored_ = scope.get<ModelMirror>()->pageOnTop();
   if (scope.provides<VisitLog>()) visitLog_ = scope.get<VisitLog>();
+  if (scope.provides<AnswersAhead>()) ahead_ = scope.get<AnswersAhead>();
   if (visitLog_) visitLog_->floorPlanOpened(sections_, numberFlat_, idFloor_);
   // The screen's own holder, found by type inside the screen in place of the root's.
   screenScope_ = std::make_unique<ServiceScope>(&scope);
@@ -111,6 +113,8 @@ void _SelectFlatScreenState::showFloor(const InfoApartment& floor) {
   }
   poligons_.setPoligons(std::move(poligons));
   setPage(Page::Floor);
+  // The apartments' cards are the plan's next step.
+  if (ahead_) ahead_->floorShown(floor);
 }
 
 void _SelectFlatScreenState::setPage(Page page) {

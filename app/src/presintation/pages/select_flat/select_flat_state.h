@@ -16,6 +16,7 @@
 
 namespace tovak {
 
+class AnswersAhead;
 class Router;
 class VisitLog;
 class WritePortCommandCubit;
@@ -99,6 +100,7 @@ class _SelectFlatScreenState : public QObject, public QQmlParserStatus {
   ServiceScope::Lazy<WritePortCommandCubit> lighting_;
   MirroredPage mirrored_;
   std::shared_ptr<VisitLog> visitLog_;
+  std::shared_ptr<AnswersAhead> ahead_;  // none without ANSWERS_AHEAD
   Router* router_ = nullptr;
   Subscription subscription_;
   PoligonsModel poligons_;
