@@ -173,9 +173,10 @@ QCoro::Task<nlohmann::json> decodeJsonAnswer(QByteArray body, QUrl url, qint64 o
     }
   };
   std::variant<nlohmann::json, QString> decoded;
-  if (onWorkerFrom > 0 && body.size() >= onWorkerFrom)
-    decoded = co_await QtConcurrent::run(decodeText, body);
-  else
+  if (onWorkerFrom > 0 && body.size() >= onWorkerFrom) {
+    QFuture<std::variant<nlohmann::json, QString>> onWorker = QtConcurrent::run(decodeText, body);
+    decoded = co_await onWorker;
+  } else
     decoded = decodeText(body);
   if (const QString* failure = std::get_if<QString>(&decoded))
     throw HttpError(HttpError::Kind::Unknown, HttpRequestDescription{QStringLiteral("GET"), url, QString()}, *failure);
@@ -193,8 +194,10 @@ QCoro::Task<HttpResponse> HttpClient::send(QUrl url, Decode decode) {
   }
   // Nothing of the client is touched after this wait: on a worker, the
   // client may be gone by its end.
-  if (decode == Decode::Json && !response.body.isEmpty())
-    response.data = co_await decodeJsonAnswer(response.body, response.url, options_.decodeOnWorkerFrom);
+  if (decode == Decode::Json && !response.body.isEmpty()) {
+    QCoro::Task<nlohmann::json> decoded = decodeJsonAnswer(response.body, response.url, options_.decodeOnWorkerFrom);
+    response.data = co_await std::move(decoded);
+  }
   co_return response;
 }
 

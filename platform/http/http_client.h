@@ -46,11 +46,12 @@ struct HttpOptions {
   // A JSON body of at least this many bytes is decoded on a worker thread,
   // so that the UI thread never stops for it. Zero: decoded in place.
   qint64 decodeOnWorkerFrom = 0;
-  // Qt resumes a TLS session only among the connections of one manager to
-  // one host, and forgets it with them (idle for 120 s, or the manager
-  // replaced after a time-out). With this, the newest session is carried to
-  // every later connection of the client, so that one opened after a quiet
-  // spell resumes it in place of a whole handshake.
+  // Qt 6.4 resumes a TLS 1.2 session only among the connections of one
+  // manager to one host, and a TLS 1.3 session never (it takes the session
+  // when the handshake ends, before a TLS 1.3 server sends its tickets). With
+  // this, the session of the newest answer is carried to the connections of
+  // the fresh manager the client takes after a time-out, which resume it in
+  // place of a whole handshake.
   bool resumeTlsSessions = false;
 };
 

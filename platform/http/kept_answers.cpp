@@ -29,8 +29,9 @@ QCoro::Task<HttpResponse> KeptAnswers::ask(QUrl address) {
   const std::shared_ptr<AnswerStore> store = store_;
   const QString stored = key(address);
   const std::function<QDateTime()> clock = options_.now;
+  QCoro::Task<HttpResponse> asked = client_.getJson(address);
   try {
-    HttpResponse response = co_await client_.getJson(address);
+    HttpResponse response = co_await std::move(asked);
     if (response.statusCode == 200)
       store->put(stored, response.body, clock ? clock() : QDateTime::currentDateTimeUtc());
     co_return response;

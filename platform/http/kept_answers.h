@@ -65,6 +65,7 @@ class KeptAnswers {
   void setAsking(std::function<void(const QUrl&)> asking) { asking_ = std::move(asking); }
 
   HttpClient& client() { return client_; }
+  AnswerStore& store() { return *store_; }
   // The wall clock the answers are dated by.
   QDateTime now() const;
 

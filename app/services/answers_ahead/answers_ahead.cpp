@@ -157,8 +157,9 @@ QCoro::Task<void> AnswersAhead::fetch(Wish wish) {
   const std::weak_ptr<bool> alive = alive_;
   std::optional<HttpResponse> answer;
   bool gone = false;
+  QCoro::Task<HttpResponse> asked = client_->getJson(wish.address);
   try {
-    answer = co_await client_->getJson(wish.address);
+    answer = co_await std::move(asked);
   } catch (const HttpError& error) {
     gone = KeptAnswers::gone(error);
   }

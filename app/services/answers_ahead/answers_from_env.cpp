@@ -13,9 +13,12 @@
 namespace tovak {
 namespace {
 
-// The demo's answers take 2.1 MB in all (its unfiltered list 0.5 MB of
-// it); a project of 2,000 apartments some 10 MB, its unfiltered list 2 MB of
-// it. 32 MB holds such a project with a dozen filtered lists of that size.
+// Every answer of the demo's 256 apartments takes 1.4 MB (measured: the cards
+// 525 KB, 2 KB each; the 32 floors' apartments 193 KB; the first page of the
+// list 100 KB; the list filtered by nothing, all 256, 525 KB), and each other
+// filtered list up to that. A project of 2,000 apartments: some 6 MB of
+// cards and floors, 4 MB for a list of them all. 32 MB holds such a project
+// with half a dozen of its largest lists; a visitor's other lists come and go.
 constexpr qint64 kStoreBytes = 32ll << 20;
 // Decoding takes some 30 ms a megabyte here: from 64 KB on, a worker's.
 constexpr qint64 kDecodeOnWorkerFrom = 64 << 10;

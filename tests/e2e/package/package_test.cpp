@@ -123,7 +123,7 @@ TEST_F(PackageTest, EveryFileInEtcIsAConffileSoUpgradesKeepItsEdits) {
 TEST_F(PackageTest, TheInstalledConfigurationIsAnExampleWithCommentsOnTheirOwnLines) {
   const QString text = readText(root() + "/etc/tovak/.env");
   const QMap<QString, QString> values = settings(text);
-  EXPECT_EQ(values.keys(), (QStringList{"BASE_URL", "IDLE_VIDEO_SECONDS", "NAME_PORT", "PLANS_AHEAD"}));
+  EXPECT_EQ(values.keys(), (QStringList{"ANSWERS_AHEAD", "BASE_URL", "IDLE_VIDEO_SECONDS", "NAME_PORT", "PLANS_AHEAD"}));
   // A value runs to the end of its line: a comment after it would become part of it.
   for (auto value = values.begin(); value != values.end(); ++value)
     EXPECT_FALSE(value.value().contains('#')) << value.key().toStdString();

@@ -50,8 +50,9 @@ QCoro::Task<T> answered(HttpClient& client, KeptAnswers* keeper, ServerRequest r
                         Shown<T> shown, Failed failed = {}) {
   if (!keeper) {
     HttpResponse response;
+    QCoro::Task<HttpResponse> asked = client.get(std::move(request.path), std::move(request.query));
     try {
-      response = co_await client.get(std::move(request.path), std::move(request.query));
+      response = co_await std::move(asked);
     } catch (const HttpError& error) {
       failed(error);
       throw;
@@ -78,8 +79,9 @@ QCoro::Task<T> answered(HttpClient& client, KeptAnswers* keeper, ServerRequest r
     if (keptValue && kept->recent) co_return std::move(*keptValue);
   }
   HttpResponse response;
+  QCoro::Task<HttpResponse> asked = keeper->ask(address);
   try {
-    response = co_await keeper->ask(address);
+    response = co_await std::move(asked);
   } catch (const HttpError& error) {
     if (!keptValue || !KeptAnswers::unreachable(error)) {
       failed(error);
