@@ -137,6 +137,8 @@ std::optional<KeptAnswer> AnswerStore::find(const QString& address) {
 
 void AnswerStore::put(const QString& address, const QByteArray& body, const QDateTime& at) {
   KeptAnswer answer{body, at.toUTC()};
+  // Held for long: no room beyond its bytes, which the bound counts.
+  answer.body.squeeze();
   if (loading_) changedWhileLoading_.insert(address);
   QtConcurrent::run(disk_.get(), [path = pathOf(address), bytes = fileBytes(address, answer), folder = folder_] {
     QDir().mkpath(folder);

@@ -265,7 +265,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(QUrl url) {
     QObject::connect(reply.get(), &QIODevice::readyRead, &receiveTimer, [&giveUp, &reply, &body, maxBody, tooLarge] {
       // One byte past the limit at most: a compressed body decodes to far
       // more than arrived, and what is available is read in one go otherwise.
-      body += reply->read(maxBody + 1 - body.size());
+      body += reply->read(std::min(maxBody + 1 - body.size(), reply->bytesAvailable()));
       if (body.size() > maxBody) {
         body.clear();
         giveUp(HttpError::Kind::TooLarge, tooLarge);
@@ -293,7 +293,10 @@ QCoro::Task<HttpResponse> HttpClient::exchange(QUrl url) {
   if (answered && reply->error() != QNetworkReply::NoError)
     throw HttpError(failureKind(reply->error()), description,
                     QStringLiteral("the answer broke off: ") + reply->errorString());
-  response.body = body + (maxBody > 0 ? reply->read(maxBody + 1 - body.size()) : reply->readAll());
+  // What is there, no more: a read of the limit itself takes a buffer of
+  // that size, which the answer would carry for as long as it is kept.
+  response.body = body + (maxBody > 0 ? reply->read(std::min(maxBody + 1 - body.size(), reply->bytesAvailable()))
+                                      : reply->readAll());
   if (maxBody > 0 && response.body.size() > maxBody) throw HttpError(HttpError::Kind::TooLarge, description, tooLarge);
   if (!answered) {
     throw HttpError(HttpError::Kind::BadResponse, description,

@@ -17,8 +17,8 @@ std::optional<KeptAnswers::Kept> KeptAnswers::kept(const QUrl& address) {
   return Kept{std::move(*answer), age >= 0 && age < options_.askAgainAfter.count()};
 }
 
-QCoro::Task<nlohmann::json> KeptAnswers::decode(const Kept& kept, const QUrl& address) const {
-  return decodeJsonAnswer(kept.answer.body, address, client_.options().decodeOnWorkerFrom);
+QCoro::Task<nlohmann::json> KeptAnswers::decode(const QByteArray& body, const QUrl& address) const {
+  return decodeJsonAnswer(body, address, client_.options().decodeOnWorkerFrom);
 }
 
 void KeptAnswers::forget(const QUrl& address) { store_->remove(key(address)); }
@@ -29,7 +29,7 @@ QCoro::Task<HttpResponse> KeptAnswers::ask(QUrl address) {
   const std::shared_ptr<AnswerStore> store = store_;
   const QString stored = key(address);
   const std::function<QDateTime()> clock = options_.now;
-  QCoro::Task<HttpResponse> asked = client_.getJson(address);
+  QCoro::Task<HttpResponse> asked = client_.getBytes(address);
   try {
     HttpResponse response = co_await std::move(asked);
     if (response.statusCode == 200)

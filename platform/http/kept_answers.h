@@ -44,14 +44,16 @@ class KeptAnswers {
   };
   // The answer kept for the address that may be shown now.
   std::optional<Kept> kept(const QUrl& address);
-  // The kept answer's body as JSON: on a worker when it is large (as the
-  // client decodes answers). Raises HttpError when it is not JSON.
-  QCoro::Task<nlohmann::json> decode(const Kept& kept, const QUrl& address) const;
+  // An answer's body as JSON: on a worker when it is large (as the client
+  // decodes answers). Raises HttpError when it is not JSON.
+  QCoro::Task<nlohmann::json> decode(const QByteArray& body, const QUrl& address) const;
   // Forgets the address's kept answer (one the screens could not read).
   void forget(const QUrl& address);
 
-  // Asks the server for the address. A 200 answer is kept as the address's
-  // newest; a 404 or 410 forgets it; the error is raised as the client's.
+  // Asks the server for the address; the answer's body comes undecoded
+  // (decode() reads it when it is not the one kept). A 200 answer is kept as
+  // the address's newest; a 404 or 410 forgets it; the error is raised as
+  // the client's.
   QCoro::Task<HttpResponse> ask(QUrl address);
   // A failure that says nothing of the address: the server could not be
   // reached (no connection, a time-out, or a gateway's 502, 503 or 504).

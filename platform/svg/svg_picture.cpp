@@ -17,6 +17,14 @@ void SvgPicture::setSvg(const QString& svg) {
   svg_ = svg;
   document_ = svg_.toUtf8();
   digest_ = document_.isEmpty() ? QByteArray() : PlanDrawing::digestOf(document_);
+  // The document whose drawing is on screen already (the stored one, checked
+  // again): nothing to draw, and no frame to make.
+  if (!digest_.isEmpty() && loaded_ && shownKey_ && shownKey_->digest == digest_ && shownKey_->box == pixelBox()) {
+    cancelDrawing();
+    wanted_ = shownKey_;
+    Q_EMIT svgChanged();
+    return;
+  }
   setLoaded(false);
   if (document_.isEmpty()) {
     cancelDrawing();

@@ -5,6 +5,7 @@
 #include "src/data/datasources/house_api_data_source.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tovak {
 namespace {
@@ -34,11 +35,12 @@ AnswersAhead::AnswersAhead(Options options, std::shared_ptr<AnswerStore> store, 
   refresh_.setInterval(options_.refreshPace);
   connect(&refresh_, &QTimer::timeout, this, &AnswersAhead::refreshKept);
   connect(&idle_, &IdleStretch::began, this, [this] {
+    quiet_ = true;
     refreshed_.clear();
     refresh_.start();
   });
   connect(&idle_, &IdleStretch::touched, this, [this] {
-    if (!refresh_.isActive()) return;
+    if (!std::exchange(quiet_, false)) return;
     // The first touch after a quiet spell: the refresh ends before the
     // touch is served, and the visitor's connection, likely closed by the
     // server meanwhile, is opened again.

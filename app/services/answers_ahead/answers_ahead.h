@@ -115,6 +115,7 @@ class AnswersAhead : public QObject {
   QTimer pace_;
   IdleStretch idle_;
   QTimer refresh_;
+  bool quiet_ = false;  // a quiet spell began and no visitor came since
   // Asked again in this quiet spell already, answered or not.
   QSet<QString> refreshed_;
   // Gone when this object goes: a fetch that ends later does nothing.

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <thread>
 
 namespace tovak {
@@ -105,6 +106,31 @@ TEST_F(CardWithStoreTest, TheKeptDrawingShowsAtOnceAndAChangedPlanReplacesItForG
   // Opened again, the old drawing never shows, not even for a frame.
   reopenCardNeverShowingTheKeptDrawing(30);
   EXPECT_EQ(planColour(), kPlanColour);
+}
+
+TEST_F(CardWithStoreTest, ThePlanKeptCheckedAgainUnchangedMakesNoFrame) {
+  // The kept drawing of the very document the server answers, in a colour of its own.
+  const QByteArray restyled = ConverterSvgToPng::restyle(QByteArray::fromStdString(kPlan)).svg;
+  DrawnPlan kept;
+  kept.picture = QImage(cardBox(), QImage::Format_ARGB32_Premultiplied);
+  kept.picture.fill(kStoredColour);
+  kept.intrinsicSize = QSizeF(cardBox());
+  PlanStore(store.path(), 64 << 20).put(address(), PlanKey{PlanDrawing::digestOf(restyled), cardBox()}, kept);
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  server.answerRaw("/plan.svg", [answered](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(1000ms);
+    response.set_content(kPlan, "image/svg+xml");
+    *answered = true;
+  });
+  openCard();
+  ASSERT_TRUE(test::waitUntil([&] { return planColour() == kStoredColour; }, 1000ms)) << "the kept drawing at once";
+  int frames = 0;
+  ASSERT_TRUE(test::waitUntil([&] { return answered->load(); }, 5s));
+  const QMetaObject::Connection counting = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { ++frames; });
+  test::spin(500ms);
+  QObject::disconnect(counting);
+  EXPECT_EQ(frames, 0) << "the same document, checked again, changes nothing";
+  EXPECT_EQ(planColour(), kStoredColour);
 }
 
 TEST_F(CardWithStoreTest, APlanTheServerHasNoMoreIsShownNoMoreAndForgotten) {

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,31 @@ TEST_F(AnswersAheadTest, AQuietSpellAsksTheOldestKeptAnswersAgainOneByOneUntilAT
   test::spin(300ms);
   EXPECT_EQ(server.targets().size(), atTouch) << "nothing asked after the touch";
   EXPECT_LT(atTouch, 20u);
+}
+
+TEST(AnswersAheadWakeTest, TheFirstTouchAfterAQuietSpellOpensAConnectionToTheSalesServer) {
+  QTcpServer sales;
+  ASSERT_TRUE(sales.listen(QHostAddress::LocalHost));
+  QTemporaryDir dir;
+  HttpClient client{HttpOptions{QUrl(QStringLiteral("http://127.0.0.1:%1/api/").arg(sales.serverPort()))}};
+  auto store = std::make_shared<AnswerStore>(dir.filePath("answers"), 1 << 20);
+  auto kept = std::make_shared<KeptAnswers>(client, store, KeptAnswers::Options{});
+  AnswersAhead::Options options;
+  options.sales = client.options();
+  options.idle = 200ms;
+  AnswersAhead ahead(options, store, kept);
+
+  QObject target;
+  const auto touch = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&target, &press);
+  };
+  touch();  // a visitor at work: nothing opened
+  test::spin(100ms);
+  EXPECT_FALSE(sales.hasPendingConnections());
+  test::spin(300ms);  // quiet past the stretch
+  touch();
+  EXPECT_TRUE(test::waitUntil([&] { return sales.hasPendingConnections(); })) << "opened without a request";
 }
 
 }  // namespace

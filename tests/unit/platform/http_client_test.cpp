@@ -109,6 +109,22 @@ TEST_F(HttpClientServerTest, AnAnswerNestedBeyondTheLimitRaisesInsteadOfExhausti
   EXPECT_EQ(test::await(client.get("/floors")).data.dump(), deepestAllowed);
 }
 
+// An answer may be kept for days (the answers kept): it holds its bytes,
+// not a buffer the size of the client's limit.
+TEST(HttpClientBodyTest, AnAnswerHoldsItsBytesNotTheLimitsBuffer) {
+  test::LoopbackServer server;
+  server.answer("/api/flats", {200, R"({"results":[]})"});
+  HttpOptions options{QUrl(QString::fromStdString(server.baseUrl() + "/api/"))};
+  options.maxBodyBytes = 16 << 20;
+  HttpClient client(options);
+  for (const bool raw : {false, true}) {
+    const HttpResponse response =
+        test::await(raw ? client.getBytes(client.resolve("/flats")) : client.get("/flats"));
+    EXPECT_EQ(response.body, R"({"results":[]})");
+    EXPECT_LT(response.body.capacity(), 4096) << (raw ? "raw" : "decoded");
+  }
+}
+
 TEST(HttpClientConnectionTest, NobodyListeningIsAConnectionError) {
   int port;
   {

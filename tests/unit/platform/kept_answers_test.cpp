@@ -162,7 +162,7 @@ TEST_F(KeptAnswersTest, AnAnswerIsKeptWithItsTimeAndShownUntilADayHasPassed) {
   EXPECT_EQ(answer->answer.body, R"({"id":7})");
   EXPECT_EQ(answer->answer.confirmedAt, kNoon);
   EXPECT_TRUE(answer->recent) << "given a moment ago: the server's answer now";
-  EXPECT_EQ(test::await(kept->decode(*answer, address("/flats/7")))["id"], 7);
+  EXPECT_EQ(test::await(kept->decode(answer->answer.body, address("/flats/7")))["id"], 7);
 
   now = kNoon.addSecs(11);
   ASSERT_TRUE(kept->kept(address("/flats/7")));

@@ -69,7 +69,8 @@ QCoro::Task<T> answered(HttpClient& client, KeptAnswers* keeper, ServerRequest r
       answer.statusCode = 200;
       answer.url = address;
       answer.body = kept->answer.body;
-      answer.data = co_await keeper->decode(*kept, address);
+      QCoro::Task<nlohmann::json> decoded = keeper->decode(answer.body, address);
+      answer.data = co_await std::move(decoded);
       keptValue = interpret(answer);
     } catch (const std::exception&) {
       // Kept by an earlier version, or damaged: the server's answer counts alone.
@@ -90,7 +91,19 @@ QCoro::Task<T> answered(HttpClient& client, KeptAnswers* keeper, ServerRequest r
     KeptAnswers::logShownWhileAway(error, *kept);
     co_return std::move(*keptValue);
   }
+  // The server's body is read only when it is not the one kept.
   if (keptValue && response.statusCode == 200 && response.body == kept->answer.body) co_return std::move(*keptValue);
+  if (!response.body.isEmpty()) {
+    QCoro::Task<nlohmann::json> decoded = keeper->decode(response.body, address);
+    try {
+      response.data = co_await std::move(decoded);
+    } catch (const HttpError& error) {
+      // Not JSON: the client's own failure, and nothing to keep.
+      keeper->forget(address);
+      failed(error);
+      throw;
+    }
+  }
   co_return interpret(response);
 }
 
