@@ -32,7 +32,9 @@ void SvgPicture::setSvg(const QString& svg) {
     shownKey_.reset();
     clearPicture();
   }
-  polish();
+  // A picture nobody sees waits for being shown (which polishes it): a
+  // polish asks the window for a frame.
+  if (isVisible()) polish();
   Q_EMIT svgChanged();
 }
 
@@ -41,7 +43,7 @@ void SvgPicture::setAddress(const QString& address) {
   address_ = address;
   storedAskedFor_.reset();
   storedForgotten_ = false;
-  polish();
+  if (isVisible()) polish();
   Q_EMIT addressChanged();
 }
 

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace tovak {
 namespace {
 
@@ -165,10 +167,20 @@ TEST_F(ImageCustomWidgetTest, WhileANewSizeIsDrawnTheOldPictureStaysScaledToIt) 
 // A plan inside something hidden (a folded list entry's large plan) takes
 // no drawing until it is shown, and then draws at once.
 TEST_F(ImageCustomWidgetTest, APlanInsideSomethingHiddenIsDrawnOnlyOnceShown) {
+  // Its document comes late, when the window has long settled.
+  server.answerRaw("/plan.svg", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(500ms);
+    response.set_content(kPlan, "image/svg+xml");
+  });
   QQuickItem* root = show(url("/plan.svg"), false);
+  test::spin(200ms);
+  int frames = 0;
+  const QMetaObject::Connection counting = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] { ++frames; });
   ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture") && !find("svgPicture")->property("svg").toString().isEmpty(); }));
   test::spin(500ms);
+  QObject::disconnect(counting);
   EXPECT_FALSE(find("svgPicture")->property("loaded").toBool()) << "drawn while nobody could see it";
+  EXPECT_EQ(frames, 0) << "a hidden plan's document asks the window for no frame";
 
   root->setProperty("boxShown", true);
   ASSERT_TRUE(test::waitUntil([&] { return find("svgPicture")->property("loaded").toBool(); }));
