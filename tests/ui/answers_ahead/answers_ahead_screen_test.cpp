@@ -7,6 +7,7 @@
 // dialog stood still is the one used; and without the key the kiosk asks
 // exactly what it always asked.
 
+#include "support/held_answers.h"
 #include "support/kiosk_screen.h"
 
 #include "http/kept_answers.h"
@@ -18,45 +19,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 
 namespace tovak {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Holds the server's answers back until opened.
-class Gate {
- public:
-  void pass() {
-    std::unique_lock lock(mutex_);
-    ++held_;
-    changed_.wait_for(lock, 10s, [this] { return open_; });
-    ++passed_;
-  }
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  int held() {
-    std::lock_guard lock(mutex_);
-    return held_;
-  }
-  // Answers let through.
-  int passed() {
-    std::lock_guard lock(mutex_);
-    return passed_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-  int held_ = 0;
-  int passed_ = 0;
-};
 
 class AnswersAheadScreenTest : public test::KioskScreen {
  protected:
@@ -90,28 +57,36 @@ class AnswersAheadScreenTest : public test::KioskScreen {
     return flat;
   }
 
+  // For a person to look at (TOVAK_SHOTS_DIR).
+  void saveShot(const QString& name) {
+    const QString shots = qEnvironmentVariable("TOVAK_SHOTS_DIR");
+    if (!shots.isEmpty()) view.grabWindow().save(QDir(shots).filePath(name));
+  }
+
   QTemporaryDir dir;
-  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+  std::shared_ptr<test::HeldAnswers> held = std::make_shared<test::HeldAnswers>();
 };
 
 TEST_F(AnswersAheadScreenTest, TheKeptFloorIsShownBeforeTheServerAnswersAndItsChangedAnswerPutsTheLampsRight) {
   keep(floorRequest(3), test::floorApartmentsAnswer({{50016, 16}, {50014, 14}}));
-  server.answer("/api/floors_masterplan_redesign", [gate = gate](const httplib::Request&) {
-    gate->pass();
+  server.answer("/api/floors_masterplan_redesign", [held = held](const httplib::Request&) {
+    held->pass();
     return test::CannedResponse{200, test::floorApartmentsAnswer({{50016, 16}, {50015, 15}})};
   });
   openFloor(3);
   ASSERT_TRUE(waitFor("apartment:50016"));
   ASSERT_TRUE(waitFor("apartment:50014"));
-  EXPECT_EQ(gate->held(), 1) << "the server still holds its answer";
+  EXPECT_EQ(held->waiting(), 1) << "the server still holds its answer";
+  saveShot("answers_ahead_kept_floor.png");
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }));
   lampDelayPasses();
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF16C1;\nF14C1;\n"; }))
       << lamps.received().toStdString();
 
-  gate->open();
+  held->open();
   ASSERT_TRUE(waitFor("apartment:50015"));
   EXPECT_TRUE(test::waitUntil([&] { return find("apartment:50014") == nullptr; }));
+  saveShot("answers_ahead_changed_floor.png");
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\nF16C1;\nF14C1;\nF999C0;\n"; }))
       << "the lamp lit for the kept answer goes off with the rest: " << lamps.received().toStdString();
   lampDelayPasses();
@@ -137,16 +112,16 @@ TEST_F(AnswersAheadScreenTest, AChangedAnswerReplacesTheLampsStillWaitingForTheK
 TEST_F(AnswersAheadScreenTest, AnUnchangedAnswerChangesNothingOnScreenOrOnTheLine) {
   const std::string floor = test::floorApartmentsAnswer({{50016, 16}});
   keep(floorRequest(4), floor);
-  server.answer("/api/floors_masterplan_redesign", [gate = gate, floor](const httplib::Request&) {
-    gate->pass();
+  server.answer("/api/floors_masterplan_redesign", [held = held, floor](const httplib::Request&) {
+    held->pass();
     return test::CannedResponse{200, floor};
   });
   openFloor(4);
   QQuickItem* apartment = waitFor("apartment:50016");
   ASSERT_NE(apartment, nullptr);
   ASSERT_TRUE(test::waitUntil([&] { return lamps.received() == "F999C0;\n"; }));
-  gate->open();
-  ASSERT_TRUE(test::waitUntil([&] { return gate->passed() == 1; }));
+  held->open();
+  ASSERT_TRUE(test::waitUntil([&] { return held->passed() == 1; }));
   test::spin(300ms);  // the answer crosses loopback and is read
   EXPECT_EQ(find("apartment:50016"), apartment) << "the very picture stays";
   lampDelayPasses();
@@ -157,14 +132,14 @@ TEST_F(AnswersAheadScreenTest, AnUnchangedAnswerChangesNothingOnScreenOrOnTheLin
 TEST_F(AnswersAheadScreenTest, AnApartmentSoldSinceItWasKeptShowsTheCardsFailureAndIsForgotten) {
   server.answer("/plan.svg", test::CannedResponse{200, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "image/svg+xml"});
   keep(DataApiFlatsSource::flatRequest("7"), flatJson(7, 2).dump());
-  server.answer("/api/flats/7", [gate = gate](const httplib::Request&) {
-    gate->pass();
+  server.answer("/api/flats/7", [held = held](const httplib::Request&) {
+    held->pass();
     return test::CannedResponse{404, "{\"detail\":\"not found\"}"};
   });
   root->router().push(ApartmentInfoRoute(ApartmentInfoRouteArgs("7")));
   ASSERT_TRUE(test::waitUntil([&] { return shown("cardTotalPrice"); })) << "the kept card, while the server holds its answer";
-  EXPECT_EQ(gate->held(), 1);
-  gate->open();
+  EXPECT_EQ(held->waiting(), 1);
+  held->open();
   ASSERT_TRUE(test::waitUntil([&] { return find("cardTotalPrice") == nullptr; }));
   EXPECT_TRUE(shown("cardBack"));
   EXPECT_FALSE(isKept(DataApiFlatsSource::flatRequest("7")));
@@ -250,6 +225,40 @@ TEST_F(AnswersAheadSearchTest, TheListFetchedWhileTheDialogStoodStillIsTheOneUse
   EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
                           [](const std::string& target) { return target.find("room=2%2C3&") != std::string::npos; }),
             1);
+}
+
+TEST_F(AnswersAheadSearchTest, TheServersChangedListKeepsTheVisitorWhereHeStands) {
+  // Twenty apartments kept; the server's list has the tenth one's price changed.
+  const auto pageOf = [this](int tenthPrice) {
+    nlohmann::json results = nlohmann::json::array();
+    for (int id = 1; id <= 20; ++id) {
+      nlohmann::json flat = flatJson(id, 1);
+      flat["actual_price"] = id == 10 ? tenthPrice : 1000000 * id;
+      results.push_back(flat);
+    }
+    return nlohmann::json{{"count", 20}, {"next", nullptr}, {"previous", nullptr}, {"results", results}}.dump();
+  };
+  keep(DataApiFlatsSource::allSectionsRequest(), pageOf(10000000));
+  server.answer("/api/flats", [held = held, page = pageOf(10500000)](const httplib::Request&) {
+    held->pass();
+    return test::CannedResponse{200, page};
+  });
+  root->router().push(MenuRoute());
+  tap("menuEntry:ApartmentSelectionRoute");
+  ASSERT_TRUE(waitFor("apartment:0"));
+  QQuickItem* entries = waitFor("searchEntries");
+  QMetaObject::invokeMethod(entries, "positionViewAtIndex", Q_ARG(int, 9), Q_ARG(int, 1));
+  test::spin(100ms);
+  const qreal scrolled = entries->property("contentY").toReal();
+  ASSERT_GT(scrolled, 0);
+  held->open();
+  ASSERT_TRUE(test::waitUntil([&] {
+    QQuickItem* tenth = find("apartment:9");
+    QQuickItem* price = tenth ? find("priceText", tenth) : nullptr;
+    return price && price->property("text").toString() == QString::fromUtf8("10500000 ₽");
+  })) << "the changed price is shown";
+  EXPECT_EQ(entries->property("contentY").toReal(), scrolled);
+  saveShot("answers_ahead_list_kept_place.png");
 }
 
 // Without the key: each request goes out when the visitor's step asks for

@@ -8,6 +8,7 @@
 #include "src/data/datasources/house_api_data_source.h"
 
 #include "support/event_loop.h"
+#include "support/held_answers.h"
 #include "support/loopback_server.h"
 #include "support/samples.h"
 
@@ -19,47 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace tovak {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The server's answers to the paths it guards wait until it opens; it
-// counts how many wait at once.
-class Gate {
- public:
-  void pass() {
-    std::unique_lock lock(mutex_);
-    ++waiting_;
-    most_ = std::max(most_, waiting_);
-    changed_.wait_for(lock, 10s, [this] { return open_; });
-    --waiting_;
-  }
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  int waiting() {
-    std::lock_guard lock(mutex_);
-    return waiting_;
-  }
-  int most() {
-    std::lock_guard lock(mutex_);
-    return most_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-  int waiting_ = 0;
-  int most_ = 0;
-};
 
 std::vector<Floorinfo> floorsOf(Sections section, int count) {
   std::vector<Floorinfo> floors;
@@ -76,7 +41,7 @@ class AnswersAheadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     server.answer("/api/floors_masterplan_redesign", [this](const httplib::Request&) {
-      gate->pass();
+      held->pass();
       return test::CannedResponse{200, test::floorApartmentsAnswer({{50016, 16}})};
     });
     server.answer("/api/flats", test::CannedResponse{200, test::sampleText("result_page.json")});
@@ -103,7 +68,7 @@ class AnswersAheadTest : public ::testing::Test {
   }
 
   test::LoopbackServer server;
-  std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+  std::shared_ptr<test::HeldAnswers> held = std::make_shared<test::HeldAnswers>();
   QTemporaryDir dir;
   HttpClient client{HttpOptions{QUrl(QString::fromStdString(server.baseUrl() + "/api/"))}};
   std::shared_ptr<AnswerStore> store = std::make_shared<AnswerStore>(dir.filePath("answers"), 8 << 20);
@@ -116,24 +81,24 @@ TEST_F(AnswersAheadTest, ASectionsFloorsAreFetchedIntoTheKeptAnswersTwoAtATimeAn
   answers.sectionShown(Sections::first, floorsOf(Sections::first, 15));
   EXPECT_EQ(answers.started(AnswersAhead::Purpose::floors), 1) << "one now, the next after the pace";
   EXPECT_EQ(answers.waiting(), 14u);
-  ASSERT_TRUE(test::waitUntil([&] { return gate->waiting() == 2; }));
+  ASSERT_TRUE(test::waitUntil([&] { return held->waiting() == 2; }));
   test::spin(4 * AnswersAhead::kPace);
-  EXPECT_EQ(gate->waiting(), 2) << "no third while two are under way";
-  gate->open();
+  EXPECT_EQ(held->waiting(), 2) << "no third while two are under way";
+  held->open();
   ASSERT_TRUE(test::waitUntil([&] { return isKept(floorAddress(Sections::first, 16)); }, 20s));
   for (int number = 2; number <= 16; ++number) EXPECT_TRUE(isKept(floorAddress(Sections::first, number))) << number;
-  EXPECT_LE(gate->most(), AnswersAhead::kInFlight);
+  EXPECT_LE(held->most(), AnswersAhead::kInFlight);
   EXPECT_EQ(floorRequests(), 15);
 }
 
 TEST_F(AnswersAheadTest, AVisitorsRequestGoesOutWhileAheadRequestsAreHeldAndEndsTheAheadOneForItsAddress) {
   AnswersAhead& answers = ahead();
   answers.sectionShown(Sections::first, floorsOf(Sections::first, 15));
-  ASSERT_TRUE(test::waitUntil([&] { return gate->waiting() == 2; }));
+  ASSERT_TRUE(test::waitUntil([&] { return held->waiting() == 2; }));
   server.answer("/api/flats/7", test::CannedResponse{200, R"({"id":7})"});
   const HttpResponse card = test::await(kept->ask(client.resolve("/flats/7")), 5s);
   EXPECT_EQ(card.statusCode, 200) << "answered while both ahead requests are held";
-  EXPECT_EQ(gate->waiting(), 2);
+  EXPECT_EQ(held->waiting(), 2);
 
   // The visitor asks for the floor fetched ahead first: that one ends, and
   // the visitor's own request is the one answered.
@@ -145,7 +110,7 @@ TEST_F(AnswersAheadTest, AVisitorsRequestGoesOutWhileAheadRequestsAreHeldAndEnds
   }(kept, floorAddress(Sections::first, 2), floor);
   ASSERT_TRUE(test::waitUntil([&] { return floorRequests() == before + 1; }));
   EXPECT_EQ(answers.inFlight(), 1) << "the ahead request for the visitor's floor ended";
-  gate->open();
+  held->open();
   ASSERT_TRUE(test::waitUntil([&] { return floor->has_value(); }));
   EXPECT_EQ((*floor)->statusCode, 200);
 }
@@ -159,7 +124,7 @@ TEST_F(AnswersAheadTest, AnotherSectionTakesThePlaceOfTheFirstsWishesAndItsFloor
   answers.sectionShown(Sections::second, floorsOf(Sections::second, 15));
   EXPECT_EQ(answers.inFlight(), 0) << "the first section's request ended";
   answers.floorChosen(Sections::second, floorsOf(Sections::second, 15)[10].id);
-  gate->open();
+  held->open();
   ASSERT_TRUE(test::waitUntil([&] { return isKept(floorAddress(Sections::second, 16)); }, 20s));
   test::spin(AnswersAhead::kPace * 2);
   for (int number = 2; number <= 16; ++number) {
@@ -188,14 +153,14 @@ TEST_F(AnswersAheadTest, WhatWasFetchedAMinuteAgoIsNotFetchedAgain) {
 
 TEST_F(AnswersAheadTest, NewFilterValuesEndTheRequestForTheOldOnes) {
   server.answer("/api/flats", [this](const httplib::Request& request) {
-    if (request.get_param_value("room") == "1") gate->pass();
+    if (request.get_param_value("room") == "1") held->pass();
     return test::CannedResponse{200, test::sampleText("result_page.json")};
   });
   AnswersAhead& answers = ahead();
   FilterModel one;
   one.roomKeys = std::make_shared<std::vector<QString>>(std::vector<QString>{"1"});
   answers.filterStill(one);
-  ASSERT_TRUE(test::waitUntil([&] { return gate->waiting() == 1; }));
+  ASSERT_TRUE(test::waitUntil([&] { return held->waiting() == 1; }));
   FilterModel two;
   two.roomKeys = std::make_shared<std::vector<QString>>(std::vector<QString>{"2"});
   answers.filterStill(two);
@@ -203,7 +168,7 @@ TEST_F(AnswersAheadTest, NewFilterValuesEndTheRequestForTheOldOnes) {
   const ServerRequest oneRequest = DataApiFlatsSource::apartmentFilterRequest(one);
   ASSERT_TRUE(test::waitUntil([&] { return isKept(client.resolve(twoRequest.path, twoRequest.query)); }));
   EXPECT_EQ(answers.inFlight(), 0) << "the request for the old values ended";
-  gate->open();
+  held->open();
   test::spin(300ms);
   EXPECT_FALSE(isKept(client.resolve(oneRequest.path, oneRequest.query)));
 }

@@ -13,6 +13,7 @@
 #include "sales_server_on_loopback.h"
 #include "state_recorder.h"
 #include "support/event_loop.h"
+#include "support/held_answers.h"
 #include "support/log_capture.h"
 #include "support/samples.h"
 
@@ -20,10 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace tovak {
 namespace {
@@ -31,25 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 
 using test::Recorder;
-
-// Holds the server's answers until opened.
-class Gate {
- public:
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  void pass() {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 10s, [this] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool open_ = false;
-};
 
 std::string flatJson(int id, int price) {
   nlohmann::json flat = nlohmann::json::parse(test::sampleText("flat.json"));
@@ -125,11 +103,11 @@ TEST_F(KeptAnswersStateTest, AKeptListIsEmittedInPlaceOfLoadingAndTheServersChan
 }
 
 TEST_F(KeptAnswersStateTest, TheListAskedForLastStaysWhenAnOlderRequestIsAnsweredAfterIt) {
-  auto gate = std::make_shared<Gate>();
-  server.answer("/api/flats", [gate](const httplib::Request& request) {
+  auto held = std::make_shared<test::HeldAnswers>();
+  server.answer("/api/flats", [held](const httplib::Request& request) {
     // The unfiltered list is slow; the filtered one is not.
     if (request.has_param("limit")) {
-      gate->pass();
+      held->pass();
       return test::CannedResponse{200, pageOf({1})};
     }
     return test::CannedResponse{200, pageOf({2})};
@@ -139,7 +117,7 @@ TEST_F(KeptAnswersStateTest, TheListAskedForLastStaysWhenAnOlderRequestIsAnswere
   bloc->add(QueryApartmentsInfo{});
   bloc->add(FilterApartmentInfo{});
   ASSERT_TRUE(test::waitUntil([&] { return std::holds_alternative<LoadedApartmentState>(bloc->state()); }));
-  gate->open();
+  held->open();
   ASSERT_TRUE(test::waitUntil([&] { return server.targets().size() == 2; }));
   test::spin(300ms);
   EXPECT_EQ(idsOf(bloc->state()), (std::vector<std::int64_t>{2})) << "the older list's late answer is dropped";
