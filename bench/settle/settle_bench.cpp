@@ -170,15 +170,15 @@ struct TourRun {
 };
 
 // The tour's rounds in a kiosk with `moreEnv` in its .env and a sales server
-// waiting `latencyMs` before each answer; `before` runs once the kiosk is up,
-// before the first round. Why it failed otherwise.
+// on `port` (0: any) waiting `latencyMs` before each answer; `before` runs
+// once the kiosk is up, before the first round. Why it failed otherwise.
 std::variant<TourRun, QString> measure(int rounds, const QString& moreEnv,
                                        const std::function<QString(tovak::bench::KioskRig&)>& before = {},
-                                       int latencyMs = 0) {
+                                       int latencyMs = 0, int port = 0) {
   // The attract loop after 3 s without a touch, so that each round reaches the video page.
   std::unique_ptr<tovak::bench::KioskRig> rig;
   try {
-    rig = std::make_unique<tovak::bench::KioskRig>(3, moreEnv, latencyMs);
+    rig = std::make_unique<tovak::bench::KioskRig>(3, moreEnv, latencyMs, port);
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   }
@@ -239,21 +239,23 @@ void report(const QString& run, const TourRun& tour, double floorMedian) {
 }
 
 // A run's own copy of the warmed plans, as `plans` in a folder of its own,
-// so that the answers it keeps beside them start from nothing.
+// so that the answers it keeps beside them start from nothing. The store
+// finds a plan by its address, the server's port in it: a run with the copy
+// has its server on the port of the one the store was warmed from.
 QString copyOfStore(const QString& warmed, const QTemporaryDir& run) {
   const QString plans = run.filePath(QStringLiteral("plans"));
   if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), warmed, plans}) != 0) return {};
   return plans;
 }
 
-// A run as the demo is configured (the plans warmed, the answers kept and
-// fetched ahead), at `latencyMs`.
-std::variant<TourRun, QString> answersAhead(int rounds, const QString& warmed, int latencyMs) {
+// A run as the demo is configured (the plans warmed from a server on
+// `port`, the answers kept and fetched ahead), at `latencyMs`.
+std::variant<TourRun, QString> answersAhead(int rounds, const QString& warmed, int port, int latencyMs) {
   QTemporaryDir run;
   const QString plans = copyOfStore(warmed, run);
   if (plans.isEmpty()) return QStringLiteral("the warmed store could not be copied");
   return measure(rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\nANSWERS_AHEAD=1\n").arg(plans), {},
-                 latencyMs);
+                 latencyMs, port);
 }
 
 }  // namespace
@@ -300,18 +302,22 @@ int main(int argc, char** argv) {
   QTemporaryDir store;
   const QString warmed = store.filePath(QStringLiteral("plans"));
   // Warmed by the run with the store; no round of it when at a latency of one's own.
+  int warmedPort = 0;
   const auto warm = measure(latency ? 0 : rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(warmed),
-                            [&warmed](tovak::bench::KioskRig& rig) { return warmStore(rig, warmed); });
+                            [&warmed, &warmedPort](tovak::bench::KioskRig& rig) {
+                              warmedPort = QUrl(rig.demo.baseUrl()).port();
+                              return warmStore(rig, warmed);
+                            });
   if (const QString* failed = std::get_if<QString>(&warm)) return tovak::bench::stopWith("settle_bench", *failed);
   if (latency) {
-    const auto alone = answersAhead(rounds, warmed, *latency);
+    const auto alone = answersAhead(rounds, warmed, warmedPort, *latency);
     if (const QString* failed = std::get_if<QString>(&alone)) return tovak::bench::stopWith("settle_bench", *failed);
     report(QStringLiteral("answers ahead, %1 ms").arg(*latency), std::get<TourRun>(alone), floorMedian);
     say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));
     return 0;
   }
   report(QStringLiteral("warm store"), std::get<TourRun>(warm), floorMedian);
-  const auto ahead = answersAhead(rounds, warmed, 0);
+  const auto ahead = answersAhead(rounds, warmed, warmedPort, 0);
   if (const QString* failed = std::get_if<QString>(&ahead)) return tovak::bench::stopWith("settle_bench", *failed);
   report(QStringLiteral("answers ahead"), std::get<TourRun>(ahead), floorMedian);
 
@@ -320,11 +326,12 @@ int main(int argc, char** argv) {
     QTemporaryDir run;
     const QString plans = copyOfStore(warmed, run);
     if (plans.isEmpty()) return tovak::bench::stopWith("settle_bench", QStringLiteral("the warmed store could not be copied"));
-    const auto far = measure(rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(plans), {}, kFarMs);
+    const auto far = measure(rounds, QStringLiteral("GALLERY=1\nPLANS_AHEAD=1\nPLAN_STORE=%1\n").arg(plans), {}, kFarMs,
+                             warmedPort);
     if (const QString* failed = std::get_if<QString>(&far)) return tovak::bench::stopWith("settle_bench", *failed);
     report(QStringLiteral("warm store, %1 ms").arg(kFarMs), std::get<TourRun>(far), floorMedian);
   }
-  const auto aheadFar = answersAhead(rounds, warmed, kFarMs);
+  const auto aheadFar = answersAhead(rounds, warmed, warmedPort, kFarMs);
   if (const QString* failed = std::get_if<QString>(&aheadFar)) return tovak::bench::stopWith("settle_bench", *failed);
   report(QStringLiteral("answers ahead, %1 ms").arg(kFarMs), std::get<TourRun>(aheadFar), floorMedian);
   say(QStringLiteral("load average at end: %1").arg(tovak::bench::loadAverage()));

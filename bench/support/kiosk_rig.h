@@ -17,9 +17,10 @@ namespace tovak::bench {
 struct KioskRig {
   // `idleVideoSeconds` 0 keeps the attract loop off; `moreEnv`: lines added
   // to the kiosk's .env; `latencyMs`: the sales server's wait before each
-  // answer. Throws std::runtime_error when the demo sales server does not start.
-  explicit KioskRig(int idleVideoSeconds, const QString& moreEnv = {}, int latencyMs = 0)
-      : demo(latencyMs), session(startedBaseUrl(demo), line.name(), idleVideoSeconds, moreEnv), tour(session) {}
+  // answer; `port`: the sales server's, 0 for any free one. Throws
+  // std::runtime_error when the demo sales server does not start.
+  explicit KioskRig(int idleVideoSeconds, const QString& moreEnv = {}, int latencyMs = 0, int port = 0)
+      : demo(latencyMs, port), session(startedBaseUrl(demo), line.name(), idleVideoSeconds, moreEnv), tour(session) {}
 
   test::DemoServerProcess demo;
   LampLine line;

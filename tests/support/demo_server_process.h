@@ -11,10 +11,11 @@ namespace tovak::test {
 
 class DemoServerProcess {
  public:
-  // `latencyMs`: waited before each answer, as by a server far away.
-  explicit DemoServerProcess(int latencyMs = 0) {
+  // `latencyMs`: waited before each answer, as by a server far away; `port`
+  // 0: any free one.
+  explicit DemoServerProcess(int latencyMs = 0, int port = 0) {
     process_.start(qEnvironmentVariable("TOVAK_DIST_DIR") + "/tovak-demo-server",
-                   {"--port", "0", "--latency", QString::number(latencyMs)});
+                   {"--port", QString::number(port), "--latency", QString::number(latencyMs)});
     if (!process_.waitForStarted()) return;
     // The first line names the address it listens on.
     while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
