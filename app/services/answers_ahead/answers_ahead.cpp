@@ -12,9 +12,6 @@ namespace {
 
 HttpOptions aheadOptions(HttpOptions options) {
   options.priority = QNetworkRequest::LowPriority;
-  // Nothing of an answer fetched ahead is read on the UI thread: its body is
-  // only checked to be JSON before it is kept.
-  options.decodeOnWorkerFrom = 1;
   return options;
 }
 
@@ -159,7 +156,9 @@ QCoro::Task<void> AnswersAhead::fetch(Wish wish) {
   const std::weak_ptr<bool> alive = alive_;
   std::optional<HttpResponse> answer;
   bool gone = false;
-  QCoro::Task<HttpResponse> asked = client_->getJson(wish.address);
+  // Kept as it came, as the visitor's own answers are: the screen that uses
+  // it decodes it, and forgets it if it is not JSON.
+  QCoro::Task<HttpResponse> asked = client_->getBytes(wish.address);
   try {
     answer = co_await std::move(asked);
   } catch (const HttpError& error) {
